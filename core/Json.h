@@ -1,0 +1,207 @@
+#pragma once
+
+// Strict JSON coding shared by every record of the program.
+//
+// Records write their keys in field order (ordered_json) and decode through
+// the helpers below, which refuse a missing required key, a value of the
+// wrong type, a number that does not fit its field and an unknown
+// enumeration string. Each failure throws DecodingError naming the offending
+// key as a path ("gestures[2].action.kind"). Decoding always builds a fresh
+// value, so a failure never leaves a half-filled record behind.
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace kavo {
+
+using Json = nlohmann::ordered_json;
+
+class DecodingError : public std::runtime_error {
+public:
+    DecodingError(std::string path, std::string problem);
+
+    // Where the fault is: "" for the whole document, else a key path.
+    const std::string& path() const { return path_; }
+    const std::string& problem() const { return problem_; }
+
+    // The same error, one level further out ("action" + "kind" -> "action.kind").
+    DecodingError within(std::string_view outerKey) const;
+
+private:
+    std::string path_;
+    std::string problem_;
+};
+
+// Raw values of an enumeration, in case order. Specialise for each
+// enumeration that is coded as a string:
+//   template <> inline constexpr auto rawValues<GestureMode> = std::array{...};
+template <class E> inline constexpr int rawValues = 0;
+
+template <class E>
+concept RawValueEnum = std::is_enum_v<E> && !std::is_same_v<decltype(rawValues<E>), const int>;
+
+template <RawValueEnum E> std::string_view rawValue(E value) {
+    return rawValues<E>[static_cast<std::size_t>(value)];
+}
+
+template <RawValueEnum E> std::optional<E> fromRawValue(std::string_view raw) {
+    for (std::size_t i = 0; i < rawValues<E>.size(); ++i)
+        if (rawValues<E>[i] == raw) return static_cast<E>(i);
+    return std::nullopt;
+}
+
+namespace json_detail {
+std::string typeName(const Json& value);
+[[noreturn]] void fail(std::string problem);
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsSet : std::false_type {};
+template <class T> struct IsSet<std::set<T>> : std::true_type {};
+} // namespace json_detail
+
+// Decodes one value strictly. Records are decoded through their
+// from_json(const Json&, T&) found by argument-dependent lookup.
+template <class T> T decodeValue(const Json& value) {
+    using json_detail::fail;
+    using json_detail::typeName;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) fail("expected a Boolean, found " + typeName(value));
+        return value.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (value.is_number_unsigned()) {
+            auto n = value.get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                fail("number " + std::to_string(n) + " does not fit");
+            return static_cast<T>(n);
+        }
+        if (value.is_number_integer()) {
+            auto n = value.get<std::int64_t>();
+            if constexpr (std::is_unsigned_v<T>) {
+                if (n < 0) fail("number " + std::to_string(n) + " does not fit");
+                if (static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max())
+                    fail("number " + std::to_string(n) + " does not fit");
+            } else {
+                if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
+                    fail("number " + std::to_string(n) + " does not fit");
+            }
+            return static_cast<T>(n);
+        }
+        if (value.is_number_float()) {
+            // A float that holds a whole number in range is accepted, as the
+            // platform's decoder does; a fraction is not.
+            double d = value.get<double>();
+            if (!std::isfinite(d) || std::trunc(d) != d) fail("expected an integer, found a fraction");
+            if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d > static_cast<double>(std::numeric_limits<T>::max()))
+                fail("number does not fit");
+            return static_cast<T>(d);
+        }
+        fail("expected an integer, found " + typeName(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) fail("expected a number, found " + typeName(value));
+        return value.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!value.is_string()) fail("expected a string, found " + typeName(value));
+        return value.get<std::string>();
+    } else if constexpr (RawValueEnum<T>) {
+        if (!value.is_string()) fail("expected a string, found " + typeName(value));
+        auto parsed = fromRawValue<T>(value.get_ref<const std::string&>());
+        if (!parsed) fail("unknown value \"" + value.get<std::string>() + "\"");
+        return *parsed;
+    } else if constexpr (json_detail::IsOptional<T>::value) {
+        if (value.is_null()) return std::nullopt;
+        return decodeValue<typename T::value_type>(value);
+    } else if constexpr (json_detail::IsVector<T>::value || json_detail::IsSet<T>::value) {
+        if (!value.is_array()) fail("expected an array, found " + typeName(value));
+        T out;
+        std::size_t index = 0;
+        for (const auto& element : value) {
+            try {
+                if constexpr (json_detail::IsVector<T>::value)
+                    out.push_back(decodeValue<typename T::value_type>(element));
+                else
+                    out.insert(decodeValue<typename T::value_type>(element));
+            } catch (const DecodingError& e) {
+                throw e.within("[" + std::to_string(index) + "]");
+            }
+            ++index;
+        }
+        return out;
+    } else {
+        if (!value.is_object()) fail("expected an object, found " + typeName(value));
+        T out{};
+        from_json(value, out);
+        return out;
+    }
+}
+
+// The value under a required key. Missing key or null: DecodingError.
+template <class T> T required(const Json& object, std::string_view key) {
+    auto it = object.find(key);
+    if (it == object.end()) throw DecodingError(std::string(key), "required key is missing");
+    if (it->is_null() && !json_detail::IsOptional<T>::value)
+        throw DecodingError(std::string(key), "required value is null");
+    try {
+        return decodeValue<T>(*it);
+    } catch (const DecodingError& e) {
+        throw e.within(key);
+    }
+}
+
+// The value under an optional key: missing or null gives none; anything
+// else must decode.
+template <class T> std::optional<T> optional(const Json& object, std::string_view key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return std::nullopt;
+    try {
+        return decodeValue<T>(*it);
+    } catch (const DecodingError& e) {
+        throw e.within(key);
+    }
+}
+
+// Writes `value` under `key` only when present.
+template <class T> void putOptional(Json& object, std::string_view key, const std::optional<T>& value) {
+    if (value) object[std::string(key)] = *value;
+}
+
+// Parses a document and decodes it as T. Malformed text is a DecodingError
+// with an empty path.
+template <class T> T decodeJson(std::string_view text) {
+    Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded()) throw DecodingError("", "the data is not valid JSON");
+    return decodeValue<T>(document);
+}
+
+// Compact JSON text of a value.
+template <class T> std::string encodeJson(const T& value) {
+    Json document = value;
+    return document.dump();
+}
+
+} // namespace kavo
+
+// Enumerations with raw values are written as their raw value string.
+namespace nlohmann {
+template <kavo::RawValueEnum E> struct adl_serializer<E> {
+    template <class BasicJson> static void to_json(BasicJson& j, E value) {
+        j = std::string(kavo::rawValue(value));
+    }
+    template <class BasicJson> static void from_json(const BasicJson& j, E& value) {
+        value = kavo::decodeValue<E>(j);
+    }
+};
+} // namespace nlohmann

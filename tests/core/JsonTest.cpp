@@ -1,0 +1,101 @@
+#include "core/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavo {
+namespace {
+
+// A small record with one field of each kind the helpers handle.
+struct Sample {
+    std::uint16_t code = 0;
+    std::optional<std::string> name;
+    std::vector<bool> flags;
+
+    friend bool operator==(const Sample&, const Sample&) = default;
+};
+
+void from_json(const Json& j, Sample& s) {
+    s.code = required<std::uint16_t>(j, "code");
+    s.name = optional<std::string>(j, "name");
+    s.flags = required<std::vector<bool>>(j, "flags");
+}
+
+void to_json(Json& j, const Sample& s) {
+    j = Json::object();
+    j["code"] = s.code;
+    putOptional(j, "name", s.name);
+    j["flags"] = s.flags;
+}
+
+struct Outer {
+    std::vector<Sample> items;
+};
+
+void from_json(const Json& j, Outer& o) { o.items = required<std::vector<Sample>>(j, "items"); }
+
+TEST(Json, RoundTripWritesKeysInFieldOrderAndOmitsAbsentOptionals) {
+    EXPECT_EQ(encodeJson(Sample{7, std::nullopt, {true}}), R"({"code":7,"flags":[true]})");
+    EXPECT_EQ(encodeJson(Sample{7, "x", {}}), R"({"code":7,"name":"x","flags":[]})");
+    Sample s{65535, "ø", {false, true}};
+    EXPECT_EQ(decodeJson<Sample>(encodeJson(s)), s);
+}
+
+TEST(Json, RefusesBadInputNamingTheKey) {
+    struct Case {
+        const char* text;
+        const char* path;
+    };
+    const std::vector<Case> cases = {
+        {R"({"flags":[]})", "code"},                        // missing required key
+        {R"({"code":null,"flags":[]})", "code"},            // null where required
+        {R"({"code":65536,"flags":[]})", "code"},           // does not fit 16 bits
+        {R"({"code":-1,"flags":[]})", "code"},              // negative into unsigned
+        {R"({"code":1.5,"flags":[]})", "code"},             // a fraction
+        {R"({"code":"1","flags":[]})", "code"},             // wrong type
+        {R"({"code":1,"name":3,"flags":[]})", "name"},      // optional, wrong type
+        {R"({"code":1,"flags":[true,0]})", "flags[1]"},     // element of wrong type
+        {R"({"code":1,"flags":{}})", "flags"},              // object for array
+        {R"([1])", ""},                                     // not an object
+        {R"({"code":1,"flags":[)", ""},                     // not JSON
+    };
+    for (const auto& c : cases) {
+        try {
+            decodeJson<Sample>(c.text);
+            ADD_FAILURE() << c.text << " decoded";
+        } catch (const DecodingError& e) {
+            EXPECT_EQ(e.path(), c.path) << c.text << ": " << e.what();
+        }
+    }
+}
+
+TEST(Json, AcceptsWholeFloatsNullOptionalsAndExtraKeys) {
+    auto s = decodeJson<Sample>(R"({"code":3.0,"name":null,"flags":[],"extra":{"a":1}})");
+    EXPECT_EQ(s, (Sample{3, std::nullopt, {}}));
+}
+
+TEST(Json, NestedFailureNamesTheFullPath) {
+    try {
+        decodeJson<Outer>(R"({"items":[{"code":1,"flags":[]},{"code":1e9,"flags":[]}]})");
+        FAIL();
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.path(), "items[1].code");
+        EXPECT_NE(std::string(e.what()).find("items[1].code"), std::string::npos);
+    }
+}
+
+TEST(Json, IntegerRangesPerFieldType) {
+    EXPECT_EQ(decodeValue<std::int32_t>(Json(-5)), -5);
+    EXPECT_THROW(decodeValue<std::int32_t>(Json(std::int64_t{1} << 40)), DecodingError);
+    EXPECT_EQ(decodeValue<std::uint64_t>(Json(std::uint64_t{1} << 63)), std::uint64_t{1} << 63);
+    EXPECT_THROW(decodeValue<std::uint64_t>(Json(-1)), DecodingError);
+    EXPECT_THROW(decodeValue<bool>(Json(1)), DecodingError);
+    EXPECT_DOUBLE_EQ(decodeValue<double>(Json(2)), 2.0);
+}
+
+} // namespace
+} // namespace kavo
