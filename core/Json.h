@@ -141,7 +141,8 @@ template <class T> T decodeValue(const Json& value) {
         }
         return out;
     } else {
-        if (!value.is_object()) fail("expected an object, found " + typeName(value));
+        // Records check that they got an object in required()/optional();
+        // types coded as a scalar (a UUID string) check their own shape.
         T out{};
         from_json(value, out);
         return out;
@@ -149,7 +150,14 @@ template <class T> T decodeValue(const Json& value) {
 }
 
 // The value under a required key. Missing key or null: DecodingError.
+namespace json_detail {
+inline void expectObject(const Json& value) {
+    if (!value.is_object()) fail("expected an object, found " + typeName(value));
+}
+} // namespace json_detail
+
 template <class T> T required(const Json& object, std::string_view key) {
+    json_detail::expectObject(object);
     auto it = object.find(key);
     if (it == object.end()) throw DecodingError(std::string(key), "required key is missing");
     if (it->is_null() && !json_detail::IsOptional<T>::value)
@@ -164,6 +172,7 @@ template <class T> T required(const Json& object, std::string_view key) {
 // The value under an optional key: missing or null gives none; anything
 // else must decode.
 template <class T> std::optional<T> optional(const Json& object, std::string_view key) {
+    json_detail::expectObject(object);
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return std::nullopt;
     try {

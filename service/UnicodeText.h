@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kavo::UnicodeText {
+
+// Text is UTF-8 throughout. "White space" is the Unicode White_Space
+// property: blanks, tabs, line breaks, NEL, the Unicode spaces and separators.
+
+bool isWhiteSpace(char32_t c);
+
+// `text` without white space at either end.
+std::string trimmed(std::string_view text);
+
+// User-perceived characters (extended grapheme clusters): "e" + a combining
+// accent or a flag emoji count as one.
+std::size_t characterCount(std::string_view text);
+
+bool containsWhiteSpace(std::string_view text);
+
+// Pieces between white-space characters, empty pieces dropped.
+std::size_t wordCount(std::string_view text);
+
+// Is `text` well-formed UTF-8?
+bool isValidUtf8(std::string_view text);
+
+} // namespace kavo::UnicodeText
