@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kavo {
+
+// One HTTP request, as handed to an HttpClient.
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    // Sent in this order; nothing is added but what the transport needs
+    // (Host, Content-Length).
+    std::vector<std::pair<std::string, std::string>> headers;
+    // Raw bytes; sent when not empty (or whenever the method is not GET).
+    std::string body;
+    // Idle time-out: the request fails when no byte moves for this long.
+    double timeout = 60;
+    // Off: a 3xx reply is returned as it is.
+    bool followRedirects = false;
+
+    friend bool operator==(const HttpRequest&, const HttpRequest&) = default;
+};
+
+} // namespace kavo
