@@ -1,0 +1,34 @@
+#include "service/CostChart.h"
+
+#include "service/LocalCalendar.h"
+
+#include <map>
+
+namespace kavo {
+
+std::vector<CostChart::Day> CostChart::data(const std::vector<UsageEntry>& usage, Date now) {
+    LocalCalendar calendar;
+    const Date today = calendar.startOfDay(now).value_or(now);
+
+    std::vector<Day> series;
+    series.reserve(days);
+    for (int offset = days - 1; offset >= 0; --offset) {
+        // Calendar arithmetic, so a daylight-saving change keeps every point
+        // on local midnight.
+        Date day = calendar.addingDays(today, -offset).value_or(today);
+        series.push_back(Day{day, 0});
+    }
+
+    // Each entry is placed on its day once (not compared with every day).
+    std::map<Date, double*> byDay;
+    for (auto& point : series) byDay[point.date] = &point.amount;
+    for (const auto& entry : usage) {
+        auto start = calendar.startOfDay(entry.date);
+        if (!start) continue;
+        auto it = byDay.find(*start);
+        if (it != byDay.end()) *it->second += entry.estimatedUSD;
+    }
+    return series;
+}
+
+} // namespace kavo

@@ -1,0 +1,77 @@
+#include "service/LocalCalendar.h"
+
+#include <unicode/calendar.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace kavo {
+
+namespace {
+// ICU places dates within about ±5.8 million years; keep well inside it.
+constexpr double maxMilliseconds = 1.0e15; // some 31,000 years from 1970
+
+bool placeable(Date date) {
+    double ms = date.unixMilliseconds();
+    return std::isfinite(ms) && std::fabs(ms) < maxMilliseconds;
+}
+} // namespace
+
+LocalCalendar::LocalCalendar() {
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_.reset(icu::Calendar::createInstance(icu::TimeZone::createDefault(), status));
+    if (U_FAILURE(status) || !calendar_)
+        throw std::runtime_error(std::string("ICU calendar unavailable: ") + u_errorName(status));
+}
+
+LocalCalendar::~LocalCalendar() = default;
+
+std::optional<LocalCalendar::DayKey> LocalCalendar::key(Date date) const {
+    if (!placeable(date)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(date.unixMilliseconds(), status);
+    DayKey out;
+    out.year = calendar_->get(UCAL_EXTENDED_YEAR, status);
+    out.month = calendar_->get(UCAL_MONTH, status);
+    out.day = calendar_->get(UCAL_DATE, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return out;
+}
+
+std::optional<Date> LocalCalendar::startOfDay(Date date) const {
+    if (!placeable(date)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(date.unixMilliseconds(), status);
+    calendar_->set(UCAL_HOUR_OF_DAY, 0);
+    calendar_->set(UCAL_MINUTE, 0);
+    calendar_->set(UCAL_SECOND, 0);
+    calendar_->set(UCAL_MILLISECOND, 0);
+    UDate start = calendar_->getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return Date::fromUnixSeconds(start / 1000.0);
+}
+
+std::optional<Date> LocalCalendar::addingDays(Date date, int days) const {
+    if (!placeable(date)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(date.unixMilliseconds(), status);
+    calendar_->add(UCAL_DATE, days, status);
+    UDate moved = calendar_->getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return Date::fromUnixSeconds(moved / 1000.0);
+}
+
+bool LocalCalendar::isSameDay(Date a, Date b) const {
+    auto ka = key(a);
+    auto kb = key(b);
+    return ka && kb && ka->year == kb->year && ka->month == kb->month && ka->day == kb->day;
+}
+
+bool LocalCalendar::isSameMonth(Date a, Date b) const {
+    auto ka = key(a);
+    auto kb = key(b);
+    return ka && kb && ka->year == kb->year && ka->month == kb->month;
+}
+
+} // namespace kavo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "service/Date.h"
+
+#include <memory>
+#include <optional>
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class Calendar;
+U_NAMESPACE_END
+
+namespace kavo {
+
+// The user's calendar in the user's time zone, as they are when the object
+// is made (make one per computation, so a changed zone is picked up). Dates
+// that fall outside what the calendar can place (absurd values from a
+// damaged file) belong to no day: the questions below answer none/false.
+class LocalCalendar {
+public:
+    LocalCalendar();
+    ~LocalCalendar();
+    LocalCalendar(const LocalCalendar&) = delete;
+    LocalCalendar& operator=(const LocalCalendar&) = delete;
+
+    // Local midnight at the start of `date`'s day.
+    std::optional<Date> startOfDay(Date date) const;
+    // `date` moved by whole calendar days, keeping the wall-clock time (so
+    // midnights stay midnights across a daylight-saving change).
+    std::optional<Date> addingDays(Date date, int days) const;
+
+    bool isSameDay(Date a, Date b) const;
+    bool isSameMonth(Date a, Date b) const;
+
+private:
+    struct DayKey {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+    };
+    std::optional<DayKey> key(Date date) const;
+
+    std::unique_ptr<icu::Calendar> calendar_;
+};
+
+} // namespace kavo
