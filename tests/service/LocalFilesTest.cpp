@@ -1,0 +1,176 @@
+#include "service/LocalFiles.h"
+
+#include "tests/service/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace kavo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::permissions;
+using testing::readFile;
+using testing::writeFile;
+
+class LocalFilesTest : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+    fs::path support = temp.path() / "share";
+    LocalFiles files{support};
+
+    std::vector<std::string> dataFolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(files.dataFolder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(LocalFilesTest, FoldersLiveUnderTheDataDirectory) {
+    EXPECT_EQ(files.dataFolder(), support / "Kavo voice");
+    EXPECT_EQ(files.audio(), support / "Kavo voice" / "Audio");
+}
+
+TEST_F(LocalFilesTest, PrepareCreatesOwnerOnlyFoldersAndNarrowsWiderOnes) {
+    files.prepare();
+    EXPECT_EQ(permissions(files.dataFolder()), 0700u);
+    EXPECT_EQ(permissions(files.audio()), 0700u);
+
+    ASSERT_EQ(::chmod(files.dataFolder().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(files.audio().c_str(), 0777), 0);
+    files.prepare();
+    EXPECT_EQ(permissions(files.dataFolder()), 0700u);
+    EXPECT_EQ(permissions(files.audio()), 0700u);
+    // Preparing writes no file.
+    EXPECT_EQ(dataFolderEntries(), std::vector<std::string>{"Audio"});
+}
+
+TEST_F(LocalFilesTest, PrepareFailsWhenTheDataFolderIsAFile) {
+    writeFile(files.dataFolder(), "not a folder");
+    EXPECT_THROW(files.prepare(), std::system_error);
+}
+
+TEST_F(LocalFilesTest, WriteStoresCompactJsonOwnerOnlyAndLeavesNoTemporaryFile) {
+    Json value = {{"b", 1}, {"a", Json::array({true, nullptr})}};
+    files.write(value, "history.json");
+    const fs::path file = files.dataFolder() / "history.json";
+    EXPECT_EQ(readFile(file), R"({"b":1,"a":[true,null]})");
+    EXPECT_EQ(permissions(file), 0600u);
+    EXPECT_EQ(permissions(files.audio()), 0700u); // write prepares the folders
+
+    files.write(Json::array(), "history.json");
+    EXPECT_EQ(readFile(file), "[]");
+    EXPECT_EQ(permissions(file), 0600u);
+    EXPECT_EQ(dataFolderEntries(), (std::vector<std::string>{"Audio", "history.json"}));
+}
+
+TEST_F(LocalFilesTest, WriteReplacesAWiderExistingFileWithAnOwnerOnlyOne) {
+    const fs::path file = files.dataFolder() / "usage.json";
+    writeFile(file, "[1]");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    files.write(Json::array({2}), "usage.json");
+    EXPECT_EQ(readFile(file), "[2]");
+    EXPECT_EQ(permissions(file), 0600u);
+}
+
+TEST_F(LocalFilesTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    files.write(Json(std::string("a\xff" "b")), "x.json");
+    EXPECT_EQ(readFile(files.dataFolder() / "x.json"), "\"a\xEF\xBF\xBD" "b\"");
+}
+
+// A write that fails half-way (the file size limit stops it) leaves the old
+// file whole and removes its temporary file.
+TEST_F(LocalFilesTest, FailedWriteKeepsTheOldFileAndRemovesTheTemporaryFile) {
+    files.write(Json::array({1}), "history.json");
+    const std::string before = readFile(files.dataFolder() / "history.json");
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        files.write(Json(std::string(4096, 'x')), "history.json");
+    } catch (const std::system_error& e) {
+        threw = true;
+        EXPECT_NE(std::string(e.what()).find("history.json"), std::string::npos) << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(readFile(files.dataFolder() / "history.json"), before);
+    EXPECT_EQ(dataFolderEntries(), (std::vector<std::string>{"Audio", "history.json"}));
+}
+
+TEST_F(LocalFilesTest, FailedReplaceRemovesTheTemporaryFile) {
+    // A folder where the file should be: the final rename fails.
+    fs::create_directories(files.dataFolder() / "usage.json" / "inside");
+    EXPECT_THROW(files.write(Json::array(), "usage.json"), std::system_error);
+    EXPECT_EQ(dataFolderEntries(), (std::vector<std::string>{"Audio", "usage.json"}));
+    EXPECT_TRUE(fs::is_directory(files.dataFolder() / "usage.json"));
+}
+
+TEST_F(LocalFilesTest, ReadGivesTheFallbackForAMissingFileWithoutCreatingAnything) {
+    EXPECT_EQ(files.read<std::vector<int>>("history.json", {7}), std::vector<int>{7});
+    EXPECT_FALSE(fs::exists(files.dataFolder()));
+}
+
+TEST_F(LocalFilesTest, ReadDecodesAnExistingFileAndThrowsOnBrokenContent) {
+    writeFile(files.dataFolder() / "a.json", " [ 1 , 2 ] ");
+    EXPECT_EQ(files.read<std::vector<int>>("a.json", {}), (std::vector<int>{1, 2}));
+
+    writeFile(files.dataFolder() / "b.json", "[1,");
+    EXPECT_THROW(files.read<std::vector<int>>("b.json", {}), DecodingError);
+    writeFile(files.dataFolder() / "c.json", "");
+    EXPECT_THROW(files.read<std::vector<int>>("c.json", {}), DecodingError);
+    writeFile(files.dataFolder() / "d.json", "{}");
+    EXPECT_THROW(files.read<std::vector<int>>("d.json", {}), DecodingError);
+    // A folder in the file's place cannot be read: an error, not the fallback.
+    fs::create_directories(files.dataFolder() / "e.json");
+    EXPECT_THROW(files.read<std::vector<int>>("e.json", {}), std::system_error);
+}
+
+TEST_F(LocalFilesTest, AudioURLAcceptsOnlyPlainFileNames) {
+    EXPECT_EQ(files.audioURL("E621E1F8-C36C-495A-93FC-0C247A3E6E5F.m4a"),
+              files.audio() / "E621E1F8-C36C-495A-93FC-0C247A3E6E5F.m4a");
+    EXPECT_EQ(files.audioURL("name with blanks.m4a"), files.audio() / "name with blanks.m4a");
+
+    const std::vector<std::string> refused = {
+        "",
+        ".",
+        "..",
+        "../history.json",
+        "../../etc/passwd",
+        "sub/file.m4a",
+        "file.m4a/",
+        "/etc/passwd",
+        ".hidden.m4a",
+        std::string("a.m4a\0/../../x", 14),
+    };
+    for (const auto& name : refused) EXPECT_EQ(files.audioURL(name), std::nullopt) << name;
+}
+
+TEST(LocalFilesLocation, FollowsTheXdgDataHomeRule) {
+    EXPECT_EQ(LocalFiles::applicationSupportFor("/data/home", "/home/u"), fs::path("/data/home"));
+    EXPECT_EQ(LocalFiles::applicationSupportFor(nullptr, "/home/u"), fs::path("/home/u/.local/share"));
+    EXPECT_EQ(LocalFiles::applicationSupportFor("", "/home/u"), fs::path("/home/u/.local/share"));
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    EXPECT_EQ(LocalFiles::applicationSupportFor("rel/dir", "/home/u"), fs::path("/home/u/.local/share"));
+    // Without HOME, the account's home directory.
+    EXPECT_TRUE(LocalFiles::applicationSupportFor(nullptr, nullptr).is_absolute());
+}
+
+} // namespace
+} // namespace kavo
