@@ -130,7 +130,7 @@ bool contains(const Text& text, std::u32string_view piece) { return text.find(pi
 // the text, and after a line terminator unless at the end of the text. Its
 // search steps over the place between CR and LF, so that place is no line
 // start here either.
-inline bool isLineStart(const Text& text, std::size_t at) {
+bool isLineStart(const Text& text, std::size_t at) {
     if (at >= text.size()) return false;
     if (at == 0) return true;
     char32_t before = text[at - 1];
