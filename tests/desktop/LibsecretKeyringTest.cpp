@@ -10,6 +10,7 @@
 #include <libsecret/secret.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace kavo {
@@ -307,6 +310,22 @@ TEST_F(KeyringTest, LoadAsyncHandsTheKeyBackOnTheMainQueue) {
     queue.runUntilIdle();
     ASSERT_TRUE(outcome && outcome->ok());
     EXPECT_EQ(outcome->value(), "sk-async-key-222222222222");
+}
+
+TEST_F(KeyringTest, SeveralThreadsCanReadAtOnce) {
+    // loadAsync runs on a thread pool: reads may overlap.
+    keychain.save("sk-shared-by-threads-4444");
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 8; ++i)
+                if (store->lookup(keychain.item()) ==
+                    SecretLookup{SecretStatus::success(), "sk-shared-by-threads-4444"})
+                    ++good;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(good, 32);
 }
 
 TEST_F(KeyringTest, ALockedKeyringIsAFailureNotAMissingKey) {

@@ -110,9 +110,10 @@ SecretLookup LibsecretStore::lookup(const SecretItem& item) {
     auto connection = connect();
     if (!connection.service) return {connection.status, {}};
     auto found = search(connection.service.get(), item, true);
-    if (!found.items) return {found.status.kind == SecretStatus::Kind::success ? SecretStatus::notFound()
-                                                                               : found.status,
-                              {}};
+    if (found.status.kind != SecretStatus::Kind::success) return {found.status, {}};
+    // The service lists the items of locked collections too, so an empty
+    // answer really means there is no such item.
+    if (!found.items) return {SecretStatus::notFound(), {}};
     ::SecretItem* open = firstUnlocked(found.items.get());
     // Only locked items: the key is there but cannot be read now.
     if (!open) return {locked(), {}};
