@@ -12,11 +12,11 @@ namespace kavo {
 
 // The release described by the update site's "updates.json".
 struct AppRelease {
-    std::string version;          // three dot-separated numbers
+    std::string version{};        // three dot-separated numbers
     std::int64_t build = 0;
     std::int64_t minimumMacOS = 0; // lowest system major version; the file keeps this key
-    std::string notes;             // Danish
-    std::optional<std::string> notesEnglish;
+    std::string notes{};           // Danish
+    std::optional<std::string> notesEnglish{};
 
     // A sane release: a three-number version, a positive build, a minimum
     // system version of at least 13 and notes of at most 2,000 characters.

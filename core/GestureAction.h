@@ -17,8 +17,8 @@ struct GestureAction {
     enum class Kind { app, shortcut };
 
     Kind kind = Kind::app;
-    std::optional<std::string> bundleID;    // desktop-file id on Linux
-    std::optional<KeyShortcut> shortcut;
+    std::optional<std::string> bundleID{};  // desktop-file id on Linux
+    std::optional<KeyShortcut> shortcut{};
 
     // Kind app with the given identifier and no shortcut.
     static GestureAction withBundleID(std::optional<std::string> bundleID);

@@ -13,7 +13,7 @@ namespace kavo {
 struct GestureBinding {
     Gesture gesture = Gesture::shake;
     bool enabled = false;
-    GestureAction action;
+    GestureAction action{};
 
     // A binding that opens the given app.
     static GestureBinding opening(Gesture gesture, std::optional<std::string> bundleID, bool enabled);

@@ -20,14 +20,14 @@ struct GestureRule {
     // The single modifier to hold; used when triggerFlags is absent.
     ShakeAction::Modifier modifier = ShakeAction::Modifier::none;
     // A key that must be held as well.
-    std::optional<KeyCode> keyCode;
+    std::optional<KeyCode> keyCode{};
     // The gesture as the user chose it; see effectiveGesture().
     Gesture gesture = Gesture::shake;
-    GestureAction action;
+    GestureAction action{};
     // An exact modifier combination; overrides modifier.
-    std::optional<ModifierFlags> triggerFlags;
+    std::optional<ModifierFlags> triggerFlags{};
     // How gesture is read; absent counts as not simple.
-    std::optional<GestureMode> movement;
+    std::optional<GestureMode> movement{};
 
     // The modifier bits that must be held, masked to the four modifiers.
     ModifierFlags effectiveFlags() const;

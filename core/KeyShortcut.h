@@ -23,7 +23,7 @@ struct KeyShortcut {
 
     KeyCode keyCode = 0;
     ModifierFlags flags = 0;
-    std::optional<KeyCode> secondKeyCode;
+    std::optional<KeyCode> secondKeyCode{};
 
     KeyShortcut() = default;
     // Keeps only the four modifier bits of `flags`. Decoding stores the flags

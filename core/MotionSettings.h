@@ -24,15 +24,15 @@ namespace kavo {
 struct MotionSettings {
     // What a recognised gesture does, and the gesture it counts as.
     struct Resolution {
-        GestureAction action;
+        GestureAction action{};
         Gesture gesture = Gesture::shake;
 
         friend bool operator==(const Resolution&, const Resolution&) = default;
     };
 
     GestureMode mode = GestureMode::combined;
-    std::vector<GestureBinding> gestures;
-    std::vector<GestureRule> shortcuts;
+    std::vector<GestureBinding> gestures{};
+    std::vector<GestureRule> shortcuts{};
     bool hideOnRepeat = true;
     // "system" follows the desktop, "dark" forces dark, anything else light.
     std::string appearance = "system";

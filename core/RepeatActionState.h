@@ -14,8 +14,8 @@ struct RepeatActionState {
     // How long after opening a repeat still hides, in seconds.
     static constexpr double window = 3.0;
 
-    std::optional<Gesture> gesture;
-    std::optional<GestureAction> action;
+    std::optional<Gesture> gesture{};
+    std::optional<GestureAction> action{};
     double time = -std::numeric_limits<double>::infinity(); // system uptime, seconds
 
     // True when hiding is switched on and the same gesture with the same app

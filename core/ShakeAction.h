@@ -23,8 +23,8 @@ struct ShakeAction {
                                                           Modifier::shift};
 
     Modifier modifier = Modifier::none;
-    std::optional<KeyCode> keyCode;
-    std::optional<std::string> bundleID;
+    std::optional<KeyCode> keyCode{};
+    std::optional<std::string> bundleID{};
 
     friend bool operator==(const ShakeAction&, const ShakeAction&) = default;
 };
