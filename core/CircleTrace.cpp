@@ -60,7 +60,7 @@ void CircleTrace::clear() {
     maxX_.clear();
     minY_.clear();
     maxY_.clear();
-    polarValid_ = false;
+    centreValid_ = false;
     progress_ = 0;
 }
 
@@ -95,26 +95,36 @@ void CircleTrace::forEachSlot(Sequence from, Sequence to, Visit visit) const {
     for (std::size_t slot = 0; slot < count - firstPart; ++slot) visit(slot);
 }
 
-void CircleTrace::refreshPolar(double cx, double cy) {
+void CircleTrace::useCentre(double cx, double cy) {
     const auto centreX = std::bit_cast<std::uint64_t>(cx);
     const auto centreY = std::bit_cast<std::uint64_t>(cy);
-    if (!polarValid_ || centreX != polarCentreX_ || centreY != polarCentreY_) {
-        polarValid_ = true;
-        polarCentreX_ = centreX;
-        polarCentreY_ = centreY;
-        polarUntil_ = first_;
-    }
-    for (Sequence sequence = std::max(polarUntil_, first_); sequence < next_; ++sequence) {
+    if (centreValid_ && centreX == centreX_ && centreY == centreY_) return;
+    centreValid_ = true;
+    centreX_ = centreX;
+    centreY_ = centreY;
+    cx_ = cx;
+    cy_ = cy;
+    distancesUntil_ = first_;
+    anglesUntil_ = first_;
+}
+
+void CircleTrace::refreshDistances() {
+    for (Sequence sequence = std::max(distancesUntil_, first_); sequence < next_; ++sequence) {
         const std::uint16_t slot = slotOf(sequence);
-        const double dx = xs_[slot] - cx;
-        const double dy = ys_[slot] - cy;
-        distances_[slot] = std::hypot(dx, dy);
-        angles_[slot] = std::atan2(dy, dx);
+        distances_[slot] = std::hypot(xs_[slot] - cx_, ys_[slot] - cy_);
+    }
+    distancesUntil_ = next_;
+}
+
+void CircleTrace::refreshAngles() {
+    for (Sequence sequence = std::max(anglesUntil_, first_); sequence < next_; ++sequence) {
+        const std::uint16_t slot = slotOf(sequence);
+        angles_[slot] = std::atan2(ys_[slot] - cy_, xs_[slot] - cx_);
         // The oldest point's step is never summed.
         steps_[slot] =
             sequence == first_ ? 0.0 : wrapped(angles_[slot] - angles_[slotOf(sequence - 1)]);
     }
-    polarUntil_ = next_;
+    anglesUntil_ = next_;
 }
 
 bool CircleTrace::feed(double x, double y, double time, double radius) {
@@ -155,7 +165,8 @@ bool CircleTrace::feed(double x, double y, double time, double radius) {
 
     const double cx = (minX + maxX) / 2.0;
     const double cy = (minY + maxY) / 2.0;
-    refreshPolar(cx, cy);
+    useCentre(cx, cy);
+    refreshDistances();
 
     double sum = 0.0;
     forEachSlot(first_, next_, [&](std::size_t slot) { sum += distances_[slot]; });
@@ -171,6 +182,7 @@ bool CircleTrace::feed(double x, double y, double time, double radius) {
         return false;
     }
 
+    refreshAngles();
     double sweep = 0.0;
     double travel = 0.0;
     forEachSlot(first_ + 1, next_, [&](std::size_t slot) {

@@ -55,7 +55,9 @@ private:
     }
     void append(double x, double y, double time);
     void dropOldest();
-    void refreshPolar(double cx, double cy);
+    void useCentre(double cx, double cy);
+    void refreshDistances();
+    void refreshAngles();
     template <class Visit>
     void forEachSlot(Sequence from, Sequence to, Visit visit) const;
 
@@ -65,8 +67,10 @@ private:
     std::vector<double> ys_;
     std::vector<double> times_;
     // Distance and angle from the box centre, and the wrapped angle step from
-    // the previous point; valid for sequence numbers below polarUntil_ while
-    // the centre is the one they were computed for.
+    // the previous point, for the centre they were computed for: distances
+    // are valid for sequence numbers below distancesUntil_, angles and steps
+    // below anglesUntil_. Angles are only needed once the points lie on a
+    // ring, so a path that is no circle never pays for them.
     std::vector<double> distances_;
     std::vector<double> angles_;
     std::vector<double> steps_;
@@ -76,10 +80,13 @@ private:
     Extremes maxX_;
     Extremes minY_;
     Extremes maxY_;
-    bool polarValid_ = false;
-    std::uint64_t polarCentreX_ = 0; // bit patterns: -0.0 and 0.0 give different angles
-    std::uint64_t polarCentreY_ = 0;
-    Sequence polarUntil_ = 0;
+    bool centreValid_ = false;
+    std::uint64_t centreX_ = 0; // bit patterns: -0.0 and 0.0 give different angles
+    std::uint64_t centreY_ = 0;
+    double cx_ = 0;
+    double cy_ = 0;
+    Sequence distancesUntil_ = 0;
+    Sequence anglesUntil_ = 0;
     int progress_ = 0;
 };
 
