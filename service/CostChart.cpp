@@ -21,7 +21,8 @@ std::vector<CostChart::Day> CostChart::data(const std::vector<UsageEntry>& usage
 
     // Each entry is placed on its day once (not compared with every day).
     std::map<Date, double*> byDay;
-    for (auto& point : series) byDay[point.date] = &point.amount;
+    for (auto& point : series)
+        byDay[point.date] = &point.amount;
     for (const auto& entry : usage) {
         auto start = calendar.startOfDay(entry.date);
         if (!start) continue;

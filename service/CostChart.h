@@ -11,7 +11,7 @@ namespace kavo {
 // cost, in US dollars, oldest first and today last.
 struct CostChart {
     struct Day {
-        Date date;     // local midnight at the start of the day
+        Date date; // local midnight at the start of the day
         double amount = 0;
 
         friend bool operator==(const Day&, const Day&) = default;

@@ -18,6 +18,8 @@ void to_json(Json& j, const Date& date) {
     j = std::isfinite(seconds) ? seconds : 0.0;
 }
 
-void from_json(const Json& j, Date& date) { date.secondsSinceReferenceDate = decodeValue<double>(j); }
+void from_json(const Json& j, Date& date) {
+    date.secondsSinceReferenceDate = decodeValue<double>(j);
+}
 
 } // namespace kavo

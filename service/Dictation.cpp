@@ -9,10 +9,14 @@ namespace kavo {
 namespace {
 // JSON has no NaN or infinity (they would be written as null, and null in a
 // required field would fail the next start-up load).
-double finiteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
+double finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
 } // namespace
 
-std::size_t Dictation::words() const { return UnicodeText::wordCount(text); }
+std::size_t Dictation::words() const {
+    return UnicodeText::wordCount(text);
+}
 
 void to_json(Json& j, const Dictation& d) {
     j = Json::object();

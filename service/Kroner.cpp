@@ -1,9 +1,8 @@
 #include "service/Kroner.h"
 
+#include <cmath>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
-
-#include <cmath>
 
 namespace kavo::Kroner {
 
@@ -20,6 +19,8 @@ std::string format(double amount) {
     return out;
 }
 
-std::string fromUSD(double usd, double usdToDKK) { return format(usd * usdToDKK); }
+std::string fromUSD(double usd, double usdToDKK) {
+    return format(usd * usdToDKK);
+}
 
 } // namespace kavo::Kroner

@@ -1,10 +1,9 @@
 #include "service/LocalCalendar.h"
 
-#include <unicode/calendar.h>
-#include <unicode/timezone.h>
-
 #include <cmath>
 #include <stdexcept>
+#include <unicode/calendar.h>
+#include <unicode/timezone.h>
 
 namespace kavo {
 

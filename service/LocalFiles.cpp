@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
-#include <vector>
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace kavo {
 
@@ -39,7 +38,8 @@ void ensureFolder(const fs::path& folder) {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd)
+        : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
@@ -59,7 +59,8 @@ private:
 
 } // namespace
 
-LocalFiles::LocalFiles(fs::path applicationSupport) : applicationSupport_(std::move(applicationSupport)) {}
+LocalFiles::LocalFiles(fs::path applicationSupport)
+    : applicationSupport_(std::move(applicationSupport)) {}
 
 fs::path LocalFiles::applicationSupportFor(const char* xdgDataHome, const char* home) {
     // Relative values are invalid for XDG variables and are ignored.
@@ -84,9 +85,13 @@ fs::path LocalFiles::defaultApplicationSupport() {
     return applicationSupportFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-fs::path LocalFiles::dataFolder() const { return applicationSupport_ / "Kavo voice"; }
+fs::path LocalFiles::dataFolder() const {
+    return applicationSupport_ / "Kavo voice";
+}
 
-fs::path LocalFiles::audio() const { return dataFolder() / "Audio"; }
+fs::path LocalFiles::audio() const {
+    return dataFolder() / "Audio";
+}
 
 void LocalFiles::prepare() const {
     ensureFolder(dataFolder());

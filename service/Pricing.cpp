@@ -12,7 +12,9 @@ constexpr double perMillion = 1'000'000.0;
 
 // Token counts come from the service's reply; a negative count is nonsense
 // and would make a negative price, so it counts as 0.
-double count(std::int64_t tokens) { return tokens > 0 ? static_cast<double>(tokens) : 0.0; }
+double count(std::int64_t tokens) {
+    return tokens > 0 ? static_cast<double>(tokens) : 0.0;
+}
 
 double minutes(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return 0;

@@ -7,7 +7,9 @@ namespace kavo {
 namespace {
 // JSON has no NaN or infinity (they would be written as null, and null in a
 // required field would fail the next start-up load).
-double finiteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
+double finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
 } // namespace
 
 void to_json(Json& j, const UsageEntry& e) {

@@ -12,7 +12,8 @@ namespace {
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
     return sum;
 }
 } // namespace
@@ -36,7 +37,8 @@ std::vector<UsageEntry> todayUsage(const std::vector<UsageEntry>& usage, Date no
 std::int64_t knownTokens(const std::vector<UsageEntry>& entries) {
     std::int64_t sum = 0;
     for (const auto& entry : entries)
-        if (entry.tokens && entry.tokens->totalTokens) sum = saturatingAdd(sum, *entry.tokens->totalTokens);
+        if (entry.tokens && entry.tokens->totalTokens)
+            sum = saturatingAdd(sum, *entry.tokens->totalTokens);
     return sum;
 }
 
@@ -49,13 +51,15 @@ std::int64_t missingTokenReports(const std::vector<UsageEntry>& entries) {
 
 double totalUSD(const std::vector<UsageEntry>& entries) {
     double sum = 0;
-    for (const auto& entry : entries) sum += entry.estimatedUSD;
+    for (const auto& entry : entries)
+        sum += entry.estimatedUSD;
     return sum;
 }
 
 std::int64_t totalWords(const std::vector<Dictation>& history) {
     std::int64_t sum = 0;
-    for (const auto& record : history) sum += static_cast<std::int64_t>(record.words());
+    for (const auto& record : history)
+        sum += static_cast<std::int64_t>(record.words());
     return sum;
 }
 

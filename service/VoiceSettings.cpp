@@ -4,7 +4,9 @@
 
 namespace kavo {
 
-std::string VoiceSettings::defaultSystemPrompt() { return std::string(SmartText::defaultPrompt); }
+std::string VoiceSettings::defaultSystemPrompt() {
+    return std::string(SmartText::defaultPrompt);
+}
 
 bool isRetiredModel(std::string_view model) {
     return model == "gpt-4o-mini-transcribe" || model == "gpt-4o-transcribe";

@@ -11,9 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <system_error>
-
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kavo {
@@ -24,7 +23,8 @@ constexpr std::string_view noKeyStatus = "Tilføj din OpenAI API-nøgle";
 constexpr std::string_view keyUntestedStatus = "Nøgle gemt i Nøglering · endnu ikke testet";
 constexpr std::string_view keySavedStatus = "Gemt sikkert i macOS Nøglering";
 constexpr std::string_view keyRemovedStatus = "API-nøglen er fjernet";
-constexpr std::string_view invalidKeyError = "Indtast en gyldig OpenAI API-nøgle, der starter med sk-.";
+constexpr std::string_view invalidKeyError =
+    "Indtast en gyldig OpenAI API-nøgle, der starter med sk-.";
 
 std::string describe(const std::exception_ptr& error) {
     try {
@@ -62,7 +62,9 @@ VoiceStore::VoiceStore(MainQueue& queue, LocalFiles files, const Keychain& keych
     load();
 }
 
-VoiceStore::~VoiceStore() { lifetime_.reset(); }
+VoiceStore::~VoiceStore() {
+    lifetime_.reset();
+}
 
 // The steps run as one unit: the first that throws ends it, and whatever was
 // read before stays.
@@ -179,8 +181,9 @@ bool VoiceStore::removeRecord(const Dictation& item) {
         }
     }
     std::erase_if(history_, [&](const Dictation& record) { return record.id == item.id; });
-    const bool stillThere = std::any_of(history_.begin(), history_.end(),
-                                        [&](const Dictation& record) { return record.text == lastText_; });
+    const bool stillThere =
+        std::any_of(history_.begin(), history_.end(),
+                    [&](const Dictation& record) { return record.text == lastText_; });
     if (!stillThere) lastText_ = firstNonEmptyText(history_);
     return true;
 }
@@ -253,36 +256,50 @@ void VoiceStore::testAPI() {
         changed();
     };
 
-    keychain_.loadAsync(lifetime_.guard([this, generation, model, finish](Result<std::optional<std::string>> key) {
+    keychain_.loadAsync(lifetime_.guard([this, generation, model,
+                                         finish](Result<std::optional<std::string>> key) {
         if (!key) return finish(key.error());
         if (!key.value()) return finish(std::make_exception_ptr(VoiceError::noKeyForTest()));
         const double started = queue_.uptime();
-        client_.validate(*key.value(), model,
-                         lifetime_.guard([this, generation, model, started, finish](Result<void> outcome) {
-                             if (!outcome) return finish(outcome.error());
-                             if (keyGeneration_ == generation && settings_.model == model) {
-                                 const auto ms = static_cast<long long>((queue_.uptime() - started) * 1000.0);
-                                 apiStatus_ = "Forbundet · " + std::to_string(ms) + " ms · model tilgængelig";
-                             }
-                             finish(nullptr);
-                         }));
+        client_.validate(
+            *key.value(), model,
+            lifetime_.guard([this, generation, model, started, finish](Result<void> outcome) {
+                if (!outcome) return finish(outcome.error());
+                if (keyGeneration_ == generation && settings_.model == model) {
+                    const auto ms = static_cast<long long>((queue_.uptime() - started) * 1000.0);
+                    apiStatus_ = "Forbundet · " + std::to_string(ms) + " ms · model tilgængelig";
+                }
+                finish(nullptr);
+            }));
     }));
 }
 
-std::vector<UsageEntry> VoiceStore::monthUsage() const { return UsageTotals::monthUsage(usage_, clock_()); }
+std::vector<UsageEntry> VoiceStore::monthUsage() const {
+    return UsageTotals::monthUsage(usage_, clock_());
+}
 
-std::vector<UsageEntry> VoiceStore::todayUsage() const { return UsageTotals::todayUsage(usage_, clock_()); }
+std::vector<UsageEntry> VoiceStore::todayUsage() const {
+    return UsageTotals::todayUsage(usage_, clock_());
+}
 
-std::int64_t VoiceStore::knownTokens() const { return UsageTotals::knownTokens(monthUsage()); }
+std::int64_t VoiceStore::knownTokens() const {
+    return UsageTotals::knownTokens(monthUsage());
+}
 
 std::int64_t VoiceStore::missingTokenReports() const {
     return UsageTotals::missingTokenReports(monthUsage());
 }
 
-std::int64_t VoiceStore::totalWords() const { return UsageTotals::totalWords(history_); }
+std::int64_t VoiceStore::totalWords() const {
+    return UsageTotals::totalWords(history_);
+}
 
-double VoiceStore::monthUSD() const { return UsageTotals::totalUSD(monthUsage()); }
+double VoiceStore::monthUSD() const {
+    return UsageTotals::totalUSD(monthUsage());
+}
 
-std::vector<CostChart::Day> VoiceStore::costChart() const { return CostChart::data(usage_, clock_()); }
+std::vector<CostChart::Day> VoiceStore::costChart() const {
+    return CostChart::data(usage_, clock_());
+}
 
 } // namespace kavo

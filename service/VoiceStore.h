@@ -46,8 +46,8 @@ public:
 
     // `clock` dates new ledger entries and answers "today" and "this month";
     // main wiring passes Date::now.
-    VoiceStore(MainQueue& queue, LocalFiles files, const Keychain& keychain, const OpenAIClient& client,
-               Clock clock);
+    VoiceStore(MainQueue& queue, LocalFiles files, const Keychain& keychain,
+               const OpenAIClient& client, Clock clock);
     ~VoiceStore();
     VoiceStore(const VoiceStore&) = delete;
     VoiceStore& operator=(const VoiceStore&) = delete;
@@ -89,8 +89,8 @@ public:
     void storeDictation(const Dictation& item);
     // Prices the call, enters it as the newest ledger entry and writes the
     // ledger.
-    void recordUsage(const std::string& model, double duration, const std::optional<TokenUsage>& tokens,
-                     const std::string& kind);
+    void recordUsage(const std::string& model, double duration,
+                     const std::optional<TokenUsage>& tokens, const std::string& kind);
     // Removes one record and its audio file (`delete` is a C++ keyword).
     void deleteDictation(const Dictation& item);
     // Deletes every record as deleteDictation would; the ledger stays.

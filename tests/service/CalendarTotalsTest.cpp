@@ -3,12 +3,11 @@
 #include "service/LocalCalendar.h"
 #include "service/UsageTotals.h"
 
-#include <gtest/gtest.h>
-#include <unicode/timezone.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
+#include <unicode/timezone.h>
 #include <vector>
 
 namespace kavo {
@@ -36,7 +35,8 @@ protected:
         return Date::fromUnixSeconds(static_cast<double>(::timegm(&t)));
     }
 
-    static UsageEntry entry(Date date, double usd, std::optional<TokenUsage> tokens = std::nullopt) {
+    static UsageEntry entry(Date date, double usd,
+                            std::optional<TokenUsage> tokens = std::nullopt) {
         UsageEntry e;
         e.id = Uuid::random();
         e.date = date;
@@ -49,16 +49,18 @@ protected:
 };
 
 TEST_F(CopenhagenTime, MonthUsageUsesTheLocalMonthNotTheUtcMonth) {
-    const Date now = utc(2024, 4, 1, 8); // 1 April, 10:00 local
-    const auto lastSecondOfMarch = entry(utc(2024, 3, 31, 21, 59, 59), 1);  // 23:59:59 local
-    const auto firstSecondOfApril = entry(utc(2024, 3, 31, 22, 0, 0), 2);   // 00:00 local, March in UTC
-    const auto laterInApril = entry(utc(2024, 4, 30, 21, 59, 59), 3);       // 30 April 23:59:59 local
+    const Date now = utc(2024, 4, 1, 8);                                   // 1 April, 10:00 local
+    const auto lastSecondOfMarch = entry(utc(2024, 3, 31, 21, 59, 59), 1); // 23:59:59 local
+    const auto firstSecondOfApril =
+        entry(utc(2024, 3, 31, 22, 0, 0), 2);                         // 00:00 local, March in UTC
+    const auto laterInApril = entry(utc(2024, 4, 30, 21, 59, 59), 3); // 30 April 23:59:59 local
     const auto firstOfMay = entry(utc(2024, 4, 30, 22, 0, 0), 4);
     const auto aprilLastYear = entry(utc(2023, 4, 10, 12), 5);
     const std::vector<UsageEntry> usage = {firstOfMay, laterInApril, firstSecondOfApril,
                                            lastSecondOfMarch, aprilLastYear};
 
-    EXPECT_EQ(UsageTotals::monthUsage(usage, now), (std::vector<UsageEntry>{laterInApril, firstSecondOfApril}));
+    EXPECT_EQ(UsageTotals::monthUsage(usage, now),
+              (std::vector<UsageEntry>{laterInApril, firstSecondOfApril}));
     EXPECT_EQ(UsageTotals::todayUsage(usage, now), std::vector<UsageEntry>{firstSecondOfApril});
     EXPECT_TRUE(UsageTotals::todayUsage(usage, utc(2024, 3, 31, 21, 30)) ==
                 std::vector<UsageEntry>{lastSecondOfMarch});
@@ -66,7 +68,8 @@ TEST_F(CopenhagenTime, MonthUsageUsesTheLocalMonthNotTheUtcMonth) {
 
 TEST_F(CopenhagenTime, DatesTheCalendarCannotPlaceBelongToNoDay) {
     const Date now = utc(2024, 4, 1, 8);
-    const std::vector<UsageEntry> usage = {entry(Date{1e300}, 1), entry(Date{-1e300}, 1), entry(now, 2)};
+    const std::vector<UsageEntry> usage = {entry(Date{1e300}, 1), entry(Date{-1e300}, 1),
+                                           entry(now, 2)};
     EXPECT_EQ(UsageTotals::monthUsage(usage, now).size(), 1u);
     EXPECT_EQ(UsageTotals::todayUsage(usage, now).size(), 1u);
     EXPECT_EQ(CostChart::data(usage, now).back().amount, 2);
@@ -89,16 +92,19 @@ TEST_F(CopenhagenTime, CostChartKeepsLocalMidnightsAcrossSummerTime) {
     // 23 March ... 5 April at local midnight: 23:00 UTC in winter time (up to
     // and including 31 March, whose midnight came before the change) and
     // 22:00 UTC from 1 April on.
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(series[i].date, utc(2024, 3, 22 + i, 23)) << "point " << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(series[i].date, utc(2024, 3, 22 + i, 23)) << "point " << i;
     EXPECT_EQ(series[9].date, utc(2024, 3, 31, 22));
-    for (int i = 10; i < 14; ++i) EXPECT_EQ(series[i].date, utc(2024, 4, i - 9, 22)) << "point " << i;
+    for (int i = 10; i < 14; ++i)
+        EXPECT_EQ(series[i].date, utc(2024, 4, i - 9, 22)) << "point " << i;
     EXPECT_EQ(series[0].amount, 8);
     EXPECT_EQ(series[7].amount, 4);  // 30 March
     EXPECT_EQ(series[8].amount, 2);  // 31 March
     EXPECT_EQ(series[12].amount, 1); // 4 April
     EXPECT_EQ(series[13].amount, 0.75);
     double total = 0;
-    for (const auto& day : series) total += day.amount;
+    for (const auto& day : series)
+        total += day.amount;
     EXPECT_EQ(total, 15.75);
 }
 
@@ -106,7 +112,8 @@ TEST_F(CopenhagenTime, CostChartHasFourteenZeroDaysForAnEmptyLedger) {
     const Date now = utc(2024, 10, 27, 12); // the day summer time ends: 25 hours long
     const auto series = CostChart::data({}, now);
     ASSERT_EQ(series.size(), 14u);
-    for (const auto& day : series) EXPECT_EQ(day.amount, 0);
+    for (const auto& day : series)
+        EXPECT_EQ(day.amount, 0);
     EXPECT_EQ(series.back().date, utc(2024, 10, 26, 22)); // 27 October 00:00 summer time
     EXPECT_EQ(series.front().date, utc(2024, 10, 13, 22));
 }
@@ -135,8 +142,8 @@ TEST(UsageCounts, CountKnownTokensAndMissingReports) {
     full.totalTokens = 1500;
     TokenUsage huge;
     huge.totalTokens = std::numeric_limits<std::int64_t>::max();
-    const std::vector<UsageEntry> entries = {withUsage(full), withUsage(std::nullopt), withUsage(secondsOnly),
-                                             withUsage(full)};
+    const std::vector<UsageEntry> entries = {withUsage(full), withUsage(std::nullopt),
+                                             withUsage(secondsOnly), withUsage(full)};
     EXPECT_EQ(UsageTotals::knownTokens(entries), 3000);
     EXPECT_EQ(UsageTotals::missingTokenReports(entries), 2);
     // A damaged file must not overflow the sum.

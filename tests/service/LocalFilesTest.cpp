@@ -2,15 +2,13 @@
 
 #include "tests/service/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <string>
-#include <system_error>
-#include <vector>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <vector>
 
 namespace kavo {
 namespace {
@@ -83,8 +81,11 @@ TEST_F(LocalFilesTest, WriteReplacesAWiderExistingFileWithAnOwnerOnlyOne) {
 }
 
 TEST_F(LocalFilesTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
-    files.write(Json(std::string("a\xff" "b")), "x.json");
-    EXPECT_EQ(readFile(files.dataFolder() / "x.json"), "\"a\xEF\xBF\xBD" "b\"");
+    files.write(Json(std::string("a\xff"
+                                 "b")),
+                "x.json");
+    EXPECT_EQ(readFile(files.dataFolder() / "x.json"), "\"a\xEF\xBF\xBD"
+                                                       "b\"");
 }
 
 // A write that fails half-way (the file size limit stops it) leaves the old
@@ -159,15 +160,18 @@ TEST_F(LocalFilesTest, AudioURLAcceptsOnlyPlainFileNames) {
         ".hidden.m4a",
         std::string("a.m4a\0/../../x", 14),
     };
-    for (const auto& name : refused) EXPECT_EQ(files.audioURL(name), std::nullopt) << name;
+    for (const auto& name : refused)
+        EXPECT_EQ(files.audioURL(name), std::nullopt) << name;
 }
 
 TEST(LocalFilesLocation, FollowsTheXdgDataHomeRule) {
     EXPECT_EQ(LocalFiles::applicationSupportFor("/data/home", "/home/u"), fs::path("/data/home"));
-    EXPECT_EQ(LocalFiles::applicationSupportFor(nullptr, "/home/u"), fs::path("/home/u/.local/share"));
+    EXPECT_EQ(LocalFiles::applicationSupportFor(nullptr, "/home/u"),
+              fs::path("/home/u/.local/share"));
     EXPECT_EQ(LocalFiles::applicationSupportFor("", "/home/u"), fs::path("/home/u/.local/share"));
     // A relative XDG_DATA_HOME is invalid and ignored.
-    EXPECT_EQ(LocalFiles::applicationSupportFor("rel/dir", "/home/u"), fs::path("/home/u/.local/share"));
+    EXPECT_EQ(LocalFiles::applicationSupportFor("rel/dir", "/home/u"),
+              fs::path("/home/u/.local/share"));
     // Without HOME, the account's home directory.
     EXPECT_TRUE(LocalFiles::applicationSupportFor(nullptr, nullptr).is_absolute());
 }

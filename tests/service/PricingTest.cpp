@@ -1,8 +1,7 @@
 #include "service/Pricing.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <string>
@@ -53,7 +52,8 @@ TEST(Pricing, QuotesByTheRulesOfEachModel) {
         {"other model tokens", "whisper-1", 60, tokens(1000, 200), 0.00225, "API-tokens"},
         {"other model by minute", "whisper-1", 120, std::nullopt, 0.006, "Lydvarighed"},
         {"names are exact", "GPT-TRANSCRIBE", 60, std::nullopt, 0.003, "Lydvarighed"},
-        {"negative token counts cost nothing", "whisper-1", 0, tokens(-1000, -200), 0, "API-tokens"},
+        {"negative token counts cost nothing", "whisper-1", 0, tokens(-1000, -200), 0,
+         "API-tokens"},
     };
     for (const auto& c : cases) {
         PriceQuote quote = Pricing::quote(c.model, c.seconds, c.usage);

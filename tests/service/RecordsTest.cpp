@@ -1,12 +1,10 @@
 #include "service/Dictation.h"
 #include "service/LocalFiles.h"
 #include "service/UsageEntry.h"
-
 #include "tests/service/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,12 +46,13 @@ TEST(Date, IsSecondsSinceTheStartOf2001) {
 
 TEST(DictationRecord, WritesEveryKeyInOrderWithUpperCaseIdAndNumericDate) {
     const Dictation d = fullDictation();
-    EXPECT_EQ(encodeJson(d),
-              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":760000000.25,"text":"Hej verden",)"
-              R"("duration":3.5,"audioFile":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F.m4a",)"
-              R"("model":"gpt-transcribe","language":"da","app":"Tekstredigering","failure":"fejl",)"
-              R"("inserted":true,"rawText":"hej verden","processingMode":"smart",)"
-              R"("processingFailure":"ingen tekst"})");
+    EXPECT_EQ(
+        encodeJson(d),
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":760000000.25,"text":"Hej verden",)"
+        R"("duration":3.5,"audioFile":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F.m4a",)"
+        R"("model":"gpt-transcribe","language":"da","app":"Tekstredigering","failure":"fejl",)"
+        R"("inserted":true,"rawText":"hej verden","processingMode":"smart",)"
+        R"("processingFailure":"ingen tekst"})");
     EXPECT_EQ(decodeJson<Dictation>(encodeJson(d)), d);
 }
 
@@ -66,13 +65,16 @@ TEST(DictationRecord, OmitsAbsentOptionalsAndReadsNullAsAbsent) {
     d.processingFailure.reset();
     d.inserted = false;
     const std::string text = encodeJson(d);
-    EXPECT_EQ(text, R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":760000000.25,"text":"Hej verden",)"
-                    R"("duration":3.5,"model":"gpt-transcribe","language":"da","app":"Tekstredigering",)"
-                    R"("inserted":false})");
+    EXPECT_EQ(
+        text,
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":760000000.25,"text":"Hej verden",)"
+        R"("duration":3.5,"model":"gpt-transcribe","language":"da","app":"Tekstredigering",)"
+        R"("inserted":false})");
     EXPECT_EQ(decodeJson<Dictation>(text), d);
 
     Json withNulls = Json::parse(text);
-    for (const char* key : {"audioFile", "failure", "rawText", "processingMode", "processingFailure"})
+    for (const char* key :
+         {"audioFile", "failure", "rawText", "processingMode", "processingFailure"})
         withNulls[key] = nullptr;
     withNulls["unknownKey"] = {1, 2};
     EXPECT_EQ(decodeValue<Dictation>(withNulls), d);
@@ -143,11 +145,12 @@ UsageEntry fullEntry() {
 
 TEST(UsageEntryRecord, WritesEveryKeyInOrderWithTheUsageBlockAsReceived) {
     const UsageEntry e = fullEntry();
-    EXPECT_EQ(encodeJson(e),
-              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":760000001.5,"model":"gpt-6-luna",)"
-              R"("duration":0.0,"tokens":{"input_tokens":1000,"output_tokens":500,"total_tokens":1500,)"
-              R"("type":"tokens","input_tokens_details":{"cached_tokens":400}},"estimatedUSD":0.000314,)"
-              R"("costBasis":"Tekstbehandling · API-tokens","kind":"smart"})");
+    EXPECT_EQ(
+        encodeJson(e),
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":760000001.5,"model":"gpt-6-luna",)"
+        R"("duration":0.0,"tokens":{"input_tokens":1000,"output_tokens":500,"total_tokens":1500,)"
+        R"("type":"tokens","input_tokens_details":{"cached_tokens":400}},"estimatedUSD":0.000314,)"
+        R"("costBasis":"Tekstbehandling · API-tokens","kind":"smart"})");
     EXPECT_EQ(decodeJson<UsageEntry>(encodeJson(e)), e);
 }
 
@@ -159,8 +162,9 @@ TEST(UsageEntryRecord, LoadsWithoutKindAndTokensButNotWithoutCostBasis) {
     EXPECT_EQ(e.id, someID);
     EXPECT_FALSE(e.tokens);
     EXPECT_FALSE(e.kind);
-    EXPECT_EQ(encodeJson(e), R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1.0,"model":"m",)"
-                             R"("duration":2.0,"estimatedUSD":0.0,"costBasis":"Lydvarighed"})");
+    EXPECT_EQ(encodeJson(e),
+              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1.0,"model":"m",)"
+              R"("duration":2.0,"estimatedUSD":0.0,"costBasis":"Lydvarighed"})");
 
     for (const char* key : {"costBasis", "estimatedUSD", "model", "duration", "date", "id"}) {
         Json damaged = Json::parse(minimal);

@@ -4,9 +4,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <string>
-
 #include <stdlib.h>
+#include <string>
 #include <sys/stat.h>
 
 namespace kavo::testing {
@@ -16,7 +15,8 @@ namespace kavo::testing {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavo-data-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kavo-data-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

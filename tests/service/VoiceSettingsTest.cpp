@@ -1,9 +1,9 @@
-#include "service/HoldKey.h"
 #include "service/VoiceSettings.h"
 
-#include <gtest/gtest.h>
+#include "service/HoldKey.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -35,17 +35,19 @@ TEST(VoiceSettings, EmptyObjectGivesTheDefaultsAndEncodingWritesAllTenKeys) {
     EXPECT_EQ(defaults.holdKey, HoldKey::option);
     EXPECT_EQ(defaults.language, "da");
     EXPECT_EQ(defaults.model, "gpt-transcribe");
-    EXPECT_TRUE(defaults.keepAudio && defaults.saveHistory && defaults.sound && defaults.smartProcessing);
+    EXPECT_TRUE(defaults.keepAudio && defaults.saveHistory && defaults.sound &&
+                defaults.smartProcessing);
     EXPECT_FALSE(defaults.launchAtLogin);
     EXPECT_EQ(defaults.usdToDKK, 6.5);
     EXPECT_FALSE(defaults.systemPrompt.empty());
 
     Json encoded = Json::parse(encodeJson(defaults));
     std::vector<std::string> keys;
-    for (const auto& item : encoded.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"holdKey", "language", "model", "keepAudio", "saveHistory",
-                                              "sound", "launchAtLogin", "usdToDKK", "smartProcessing",
-                                              "systemPrompt"}));
+    for (const auto& item : encoded.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"holdKey", "language", "model", "keepAudio",
+                                              "saveHistory", "sound", "launchAtLogin", "usdToDKK",
+                                              "smartProcessing", "systemPrompt"}));
     EXPECT_EQ(encoded["holdKey"], "option");
     EXPECT_EQ(encoded["usdToDKK"], 6.5);
     EXPECT_EQ(encoded["systemPrompt"], defaults.systemPrompt);
@@ -74,7 +76,8 @@ TEST(VoiceSettings, DecodesEachKeyTolerantlyButRefusesWrongTypes) {
         std::function<void(VoiceSettings&)> expect; // applied to the defaults; null: must fail
     };
     const std::vector<Case> cases = {
-        {R"({"holdKey":"rightControl"})", [](VoiceSettings& s) { s.holdKey = HoldKey::rightControl; }},
+        {R"({"holdKey":"rightControl"})",
+         [](VoiceSettings& s) { s.holdKey = HoldKey::rightControl; }},
         {R"({"holdKey":null})", [](VoiceSettings&) {}},
         {R"({"holdKey":"rightShift"})", nullptr},
         {R"({"holdKey":2})", nullptr},
@@ -83,7 +86,8 @@ TEST(VoiceSettings, DecodesEachKeyTolerantlyButRefusesWrongTypes) {
         {R"({"model":"whisper-1"})", [](VoiceSettings& s) { s.model = "whisper-1"; }},
         {R"({"model":"gpt-4o-transcribe"})", [](VoiceSettings&) {}},
         {R"({"model":"gpt-4o-mini-transcribe"})", [](VoiceSettings&) {}},
-        {R"({"model":"GPT-4o-transcribe"})", [](VoiceSettings& s) { s.model = "GPT-4o-transcribe"; }},
+        {R"({"model":"GPT-4o-transcribe"})",
+         [](VoiceSettings& s) { s.model = "GPT-4o-transcribe"; }},
         {R"({"model":null})", [](VoiceSettings&) {}},
         {R"({"keepAudio":false,"saveHistory":false,"sound":false})",
          [](VoiceSettings& s) { s.keepAudio = s.saveHistory = s.sound = false; }},
@@ -95,7 +99,8 @@ TEST(VoiceSettings, DecodesEachKeyTolerantlyButRefusesWrongTypes) {
         {R"({"smartProcessing":null,"sound":false})", [](VoiceSettings& s) { s.sound = false; }},
         {R"({"systemPrompt":""})", [](VoiceSettings& s) { s.systemPrompt = ""; }},
         {R"({"systemPrompt":42})", nullptr},
-        {R"({"unknown":{"deep":[1,2]},"language":"en"})", [](VoiceSettings& s) { s.language = "en"; }},
+        {R"({"unknown":{"deep":[1,2]},"language":"en"})",
+         [](VoiceSettings& s) { s.language = "en"; }},
         {R"([])", nullptr},
         {R"("option")", nullptr},
         {R"({"language":)", nullptr},
@@ -119,7 +124,8 @@ TEST(VoiceSettings, RetiredModelsAreReplaced) {
     EXPECT_EQ(replacingRetiredModel("gpt-transcribe"), "gpt-transcribe");
     EXPECT_EQ(replacingRetiredModel("whisper-1"), "whisper-1");
     // The migration happens on reading only; writing keeps what is in memory.
-    const auto migrated = decodeJson<VoiceSettings>(R"({"model":"gpt-4o-transcribe","sound":false})");
+    const auto migrated =
+        decodeJson<VoiceSettings>(R"({"model":"gpt-4o-transcribe","sound":false})");
     EXPECT_EQ(migrated.model, "gpt-transcribe");
     EXPECT_FALSE(migrated.sound);
 }

@@ -5,11 +5,9 @@
 #include "platform/fake/FakeSecretStore.h"
 #include "service/Keychain.h"
 #include "service/OpenAIClient.h"
-
 #include "tests/service/TempFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -51,7 +49,8 @@ protected:
     int changes = 0;
 
     std::unique_ptr<VoiceStore> makeStore() {
-        auto store = std::make_unique<VoiceStore>(queue, files, keychain, client, [this] { return now; });
+        auto store =
+            std::make_unique<VoiceStore>(queue, files, keychain, client, [this] { return now; });
         store->onChange = [this] { ++changes; };
         return store;
     }
@@ -118,7 +117,8 @@ TEST_F(VoiceStoreTest, LoadsTheFilesMigratesTheModelAndFindsTheKey) {
     changed.sound = false;
     store->setSettings(changed);
     EXPECT_EQ(decodeJson<VoiceSettings>(readFile(data("preferences.json"))), changed);
-    EXPECT_NE(readFile(data("preferences.json")).find(R"("model":"gpt-transcribe")"), std::string::npos);
+    EXPECT_NE(readFile(data("preferences.json")).find(R"("model":"gpt-transcribe")"),
+              std::string::npos);
     EXPECT_EQ(permissions(data("preferences.json")), 0600u);
 }
 
@@ -143,9 +143,11 @@ TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
          R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1,"model":"m","duration":0,"estimatedUSD":0}])",
          false, "costBasis"},
         {"usdToDKK as text", R"({"usdToDKK":"6.5"})", "[]", goodUsage, false, "usdToDKK"},
-        {"holdKey outside the four", R"({"holdKey":"leftShift"})", "[]", goodUsage, false, "holdKey"},
+        {"holdKey outside the four", R"({"holdKey":"leftShift"})", "[]", goodUsage, false,
+         "holdKey"},
         {"truncated history", goodPrefs, "[{", goodUsage, false, "not valid JSON"},
-        {"keyring cannot be read", goodPrefs, "[]", goodUsage, true, "Nøglering kunne ikke læses (7)"},
+        {"keyring cannot be read", goodPrefs, "[]", goodUsage, true,
+         "Nøglering kunne ikke læses (7)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,14 +157,16 @@ TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
         writeFile(data("usage.json"), c.usage);
         writeFile(files.audio() / "A.m4a", "audio");
         secrets->clearScripts();
-        if (c.keychainFails) secrets->script(FakeSecretStore::Operation::lookup, SecretStatus::failed(7, "no"));
+        if (c.keychainFails)
+            secrets->script(FakeSecretStore::Operation::lookup, SecretStatus::failed(7, "no"));
         const auto before = snapshot();
 
         auto store = makeStore();
         EXPECT_FALSE(store->storageHealthy());
         EXPECT_FALSE(store->loading());
         ASSERT_TRUE(store->error());
-        EXPECT_TRUE(store->error()->starts_with("Lokale data kunne ikke indlæses: ")) << *store->error();
+        EXPECT_TRUE(store->error()->starts_with("Lokale data kunne ikke indlæses: "))
+            << *store->error();
         EXPECT_TRUE(store->error()->ends_with(". Originalfilerne bevares.")) << *store->error();
         EXPECT_NE(store->error()->find(c.errorContains), std::string::npos) << *store->error();
         if (c.prefs == goodPrefs) {
@@ -196,7 +200,8 @@ TEST_F(VoiceStoreTest, ASettingsWriteFailureIsReportedAndTheSettingsStayInMemory
     store->setSettings(s);
     EXPECT_EQ(store->settings(), s);
     ASSERT_TRUE(store->error());
-    EXPECT_TRUE(store->error()->starts_with("Indstillinger kunne ikke gemmes: ")) << *store->error();
+    EXPECT_TRUE(store->error()->starts_with("Indstillinger kunne ikke gemmes: "))
+        << *store->error();
     EXPECT_GE(changes, 1);
 }
 
@@ -276,7 +281,8 @@ TEST_F(VoiceStoreTest, DeleteNeverTouchesAFileOutsideTheAudioFolder) {
     store->setSettings(VoiceSettings{});
     const std::string prefs = readFile(data("preferences.json"));
     writeFile(files.audio() / ".hidden", "h");
-    for (const char* name : {"../preferences.json", ".hidden", "Audio/../../preferences.json", ""}) {
+    for (const char* name :
+         {"../preferences.json", ".hidden", "Audio/../../preferences.json", ""}) {
         auto item = record("x", name);
         store->storeDictation(item);
         store->deleteDictation(item);
