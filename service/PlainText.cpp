@@ -2,8 +2,6 @@
 
 #include "service/UnicodeText.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -27,37 +25,8 @@ namespace {
 using Text = std::u32string;
 constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
-Text decode(std::string_view utf8) {
-    Text text;
-    text.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        text.push_back(static_cast<char32_t>(c));
-    }
-    return text;
-}
-
-std::string encode(const Text& text) {
-    std::string utf8;
-    utf8.reserve(text.size());
-    for (char32_t c : text) {
-        std::array<uint8_t, U8_MAX_LENGTH> bytes{};
-        int32_t length = 0;
-        U8_APPEND_UNSAFE(bytes.data(), length, static_cast<UChar32>(c));
-        utf8.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
-    }
-    return utf8;
-}
-
 // ICU's \s is the White_Space property.
-bool isSpace(char32_t c) {
-    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
-    return UnicodeText::isWhiteSpace(c);
-}
+bool isSpace(char32_t c) { return UnicodeText::isWhiteSpace(c); }
 
 bool isBlank(char32_t c) { return c == ' ' || c == '\t'; }
 
@@ -425,7 +394,7 @@ Text limitEmptyLines(const Text& text) {
 } // namespace
 
 std::string clean(std::string_view input) {
-    Text text = joinCrLf(decode(input));
+    Text text = joinCrLf(UnicodeText::toCodePoints(input));
     text = removeFenceLines(std::move(text));
     text = removeLineMarks(std::move(text));
     text = unwrapDoubled(std::move(text), '*');
@@ -438,7 +407,7 @@ std::string clean(std::string_view input) {
     text = joinSingleLineFeeds(std::move(text));
     text = limitEmptyLines(text);
     // 13. Trim white space at both ends.
-    return UnicodeText::trimmed(encode(text));
+    return UnicodeText::trimmed(UnicodeText::fromCodePoints(text));
 }
 
 } // namespace kavo::PlainText

@@ -98,17 +98,20 @@ private:
 // Called once, on the main thread, with the outcome.
 template <class T> using Completion = std::function<void(Result<T>)>;
 
-namespace result_detail {
-inline std::string describe(const std::exception_ptr& error) {
+// The description the user sees for a failure: a VoiceError's Danish text,
+// a platform error's own description. Empty for no error.
+inline std::string describeError(const std::exception_ptr& error) {
     if (!error) return {};
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "unknown error";
+        return "ukendt fejl";
     }
 }
+
+namespace result_detail {
 
 template <class E> const E* as(const std::exception_ptr& error) {
     if (!error) return nullptr;
@@ -124,9 +127,9 @@ template <class E> const E* as(const std::exception_ptr& error) {
 } // namespace result_detail
 
 template <class T> std::string Result<T>::errorDescription() const {
-    return result_detail::describe(error());
+    return describeError(error());
 }
-inline std::string Result<void>::errorDescription() const { return result_detail::describe(error_); }
+inline std::string Result<void>::errorDescription() const { return describeError(error_); }
 
 template <class T> template <class E> const E* Result<T>::errorAs() const {
     return result_detail::as<E>(error());

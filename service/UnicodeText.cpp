@@ -28,7 +28,32 @@ template <class F> void forEachCodePoint(std::string_view text, F f) {
 
 } // namespace
 
-bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool isWhiteSpace(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+std::u32string toCodePoints(std::string_view text) {
+    std::u32string codePoints;
+    codePoints.reserve(text.size());
+    forEachCodePoint(text, [&](char32_t c, std::size_t, std::size_t) {
+        codePoints.push_back(c);
+        return true;
+    });
+    return codePoints;
+}
+
+std::string fromCodePoints(std::u32string_view codePoints) {
+    std::string utf8;
+    utf8.reserve(codePoints.size());
+    for (char32_t c : codePoints) {
+        uint8_t bytes[U8_MAX_LENGTH];
+        int32_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
+        utf8.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+    return utf8;
+}
 
 std::string trimmed(std::string_view text) {
     std::size_t first = text.size();

@@ -23,6 +23,11 @@ bool containsWhiteSpace(std::string_view text);
 // Pieces between white-space characters, empty pieces dropped.
 std::size_t wordCount(std::string_view text);
 
+// The code points of `text`; ill-formed bytes become U+FFFD, one per
+// maximal bad sequence, as ICU decodes them.
+std::u32string toCodePoints(std::string_view text);
+std::string fromCodePoints(std::u32string_view codePoints);
+
 // Is `text` well-formed UTF-8?
 bool isValidUtf8(std::string_view text);
 

@@ -26,16 +26,6 @@ constexpr std::string_view keyRemovedStatus = "API-nøglen er fjernet";
 constexpr std::string_view invalidKeyError =
     "Indtast en gyldig OpenAI API-nøgle, der starter med sk-.";
 
-std::string describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "ukendt fejl";
-    }
-}
-
 // A key as the user typed or pasted it is accepted when it looks like an
 // OpenAI key: "sk-", at least 21 characters, no white space anywhere.
 bool isWellFormedKey(std::string_view key) {
@@ -81,7 +71,7 @@ void VoiceStore::load() {
         if (hasKey_) apiStatus_ = keyUntestedStatus;
     } catch (...) {
         storageHealthy_ = false;
-        error_ = "Lokale data kunne ikke indlæses: " + describe(std::current_exception()) +
+        error_ = "Lokale data kunne ikke indlæses: " + describeError(std::current_exception()) +
                  ". Originalfilerne bevares.";
     }
     loading_ = false;
@@ -251,7 +241,7 @@ void VoiceStore::testAPI() {
     const std::string model = settings_.model;
 
     auto finish = [this, generation](const std::exception_ptr& failure) {
-        if (failure && keyGeneration_ == generation) apiStatus_ = describe(failure);
+        if (failure && keyGeneration_ == generation) apiStatus_ = describeError(failure);
         isTestingAPI_ = false;
         changed();
     };

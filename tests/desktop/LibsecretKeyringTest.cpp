@@ -5,6 +5,7 @@
 #include "platform/linux/secret/LibsecretStore.h"
 #include "service/Keychain.h"
 #include "service/VoiceError.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
@@ -399,13 +400,7 @@ TEST(KeyringChild, WithoutService) {
 
 class KeyringWithoutService : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kavo-nokeyring-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        self = std::filesystem::read_symlink("/proc/self/exe");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { self = std::filesystem::read_symlink("/proc/self/exe"); }
 
     // Runs the child half under `prefix`; its exit status and output.
     std::pair<int, std::string> runChild(const std::string& prefix, const std::string& code) {
@@ -422,7 +417,8 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output};
     }
 
-    std::filesystem::path folder;
+    testsupport::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::path self;
 };
 

@@ -1,6 +1,6 @@
 #include "service/LocalFiles.h"
 
-#include "tests/service/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -14,13 +14,13 @@ namespace kavo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::permissions;
-using testing::readFile;
-using testing::writeFile;
+using testsupport::permissions;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 class LocalFilesTest : public ::testing::Test {
 protected:
-    testing::TempFolder temp;
+    testsupport::TempFolder temp;
     fs::path support = temp.path() / "share";
     LocalFiles files{support};
 

@@ -5,6 +5,7 @@
 #include "platform/fake/FakeMainQueue.h"
 #include "service/SmartText.h"
 #include "service/VoiceError.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,9 @@ const std::string audio = std::string("\0\x01\r\n--Kavo-\xff\r\n", 14) + "ftypM4
 
 class OpenAIClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kavo-openai-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path writeFile(const std::string& name, const std::string& bytes) {
         fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        testsupport::writeFile(path, bytes);
         return path;
     }
     // A sparse file of `size` bytes: costs no disk, but reading it would.
@@ -61,7 +55,8 @@ protected:
         return "other: " + result.errorDescription();
     }
 
-    fs::path dir_;
+    testsupport::TempFolder temp_;
+    const fs::path& dir_ = temp_.path();
     FakeMainQueue queue_;
     std::shared_ptr<FakeHttpClient> http_ = std::make_shared<FakeHttpClient>();
     OpenAIClient client_{queue_, http_, base + "/"};

@@ -8,6 +8,7 @@
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/linux/curl/CurlHttpClient.h"
 #include "service/VoiceError.h"
+#include "tests/support/TempFolder.h"
 
 #include <httplib.h>
 
@@ -245,21 +246,14 @@ private:
 
 class OpenAIHttpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kavo-openai-http-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A recording-sized file of arbitrary bytes, CR LF and NUL included.
     fs::path audioFile(std::size_t size, std::string* bytes) {
         std::mt19937 random(42);
         bytes->resize(size);
         for (auto& b : *bytes) b = static_cast<char>(random());
         bytes->replace(100, 4, "\r\n\0-", 4);
-        fs::path path = dir_ / "recording.m4a";
-        std::ofstream(path, std::ios::binary) << *bytes;
+        fs::path path = temp_.path() / "recording.m4a";
+        testsupport::writeFile(path, *bytes);
         return path;
     }
 
@@ -289,7 +283,7 @@ protected:
         return result ? describe(*result) : "no completion";
     }
 
-    fs::path dir_;
+    testsupport::TempFolder temp_;
     FakeMainQueue queue_;
     LocalOpenAI server_;
 };

@@ -1,7 +1,7 @@
 #include "service/Dictation.h"
 #include "service/LocalFiles.h"
 #include "service/UsageEntry.h"
-#include "tests/service/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -195,7 +195,7 @@ TEST(Records, NonFiniteNumbersAreWrittenSoTheFileStillLoads) {
 }
 
 TEST(Records, LargeFilesRoundTripAndDeepNestingIsRefused) {
-    testing::TempFolder temp;
+    testsupport::TempFolder temp;
     LocalFiles files(temp.path());
     std::vector<Dictation> history(20000, fullDictation());
     for (std::size_t i = 0; i < history.size(); ++i) {
@@ -208,7 +208,7 @@ TEST(Records, LargeFilesRoundTripAndDeepNestingIsRefused) {
     // A million nested arrays: refused as a decoding error, no stack overflow.
     std::string nested(1'000'000, '[');
     nested += std::string(1'000'000, ']');
-    testing::writeFile(files.dataFolder() / "usage.json", nested);
+    testsupport::writeFile(files.dataFolder() / "usage.json", nested);
     EXPECT_THROW(files.read<std::vector<UsageEntry>>("usage.json", {}), DecodingError);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/fake/FakeSecretStore.h"
 #include "service/Keychain.h"
 #include "service/OpenAIClient.h"
-#include "tests/service/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -17,9 +17,9 @@ namespace kavo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::permissions;
-using testing::readFile;
-using testing::writeFile;
+using testsupport::permissions;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 const std::string validKey = "sk-abcdefghijklmnopqr"; // 21 characters
 
@@ -38,7 +38,7 @@ Dictation record(std::string text, std::optional<std::string> audioFile = std::n
 
 class VoiceStoreTest : public ::testing::Test {
 protected:
-    testing::TempFolder temp;
+    testsupport::TempFolder temp;
     LocalFiles files{temp.path() / "share"};
     FakeMainQueue queue;
     std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();

@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace kavo::testing {
+namespace kavo::testsupport {
 
 // A fresh folder under the system's temporary directory, removed with
 // everything in it when the test ends.
@@ -49,4 +49,4 @@ inline unsigned permissions(const std::filesystem::path& path) {
     return info.st_mode & 07777;
 }
 
-} // namespace kavo::testing
+} // namespace kavo::testsupport
