@@ -14,8 +14,12 @@ std::vector<CostChart::Day> CostChart::data(const std::vector<UsageEntry>& usage
     series.reserve(days);
     for (int offset = days - 1; offset >= 0; --offset) {
         // Calendar arithmetic, so a daylight-saving change keeps every point
-        // on local midnight.
-        Date day = calendar.addingDays(today, -offset).value_or(today);
+        // on local midnight. Where today began after a skipped midnight (a
+        // zone that starts summer time at 00:00), the moved time is 01:00 on
+        // the earlier days; their first moment is taken again so each point
+        // matches its day's entries.
+        Date moved = calendar.addingDays(today, -offset).value_or(today);
+        Date day = calendar.startOfDay(moved).value_or(moved);
         series.push_back(Day{day, 0});
     }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <unicode/timezone.h>
 #include <vector>
@@ -116,6 +117,32 @@ TEST_F(CopenhagenTime, CostChartHasFourteenZeroDaysForAnEmptyLedger) {
         EXPECT_EQ(day.amount, 0);
     EXPECT_EQ(series.back().date, utc(2024, 10, 26, 22)); // 27 October 00:00 summer time
     EXPECT_EQ(series.front().date, utc(2024, 10, 13, 22));
+}
+
+// Santiago starts summer time at midnight: on 8 September 2024 the clocks
+// went from 7 September 23:59:59 (-04) straight to 01:00 (-03), so that day
+// begins at 01:00. The days before it still begin at 00:00, and their
+// entries must land on their own points.
+TEST_F(CopenhagenTime, CostChartCountsEveryDayWhenTodayBeginsAfterASkippedMidnight) {
+    std::unique_ptr<icu::TimeZone> saved(icu::TimeZone::createDefault());
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Santiago"));
+    const Date now = utc(2024, 9, 8, 15); // 8 September, 12:00 local
+    const std::vector<UsageEntry> usage = {
+        entry(utc(2024, 9, 8, 5), 2),       // today 02:00 local
+        entry(utc(2024, 9, 7, 16), 1),      // yesterday 12:00 local
+        entry(utc(2024, 9, 7, 4), 4),       // yesterday 00:00 local
+        entry(utc(2024, 8, 26, 4, 30), 8),  // 26 August 00:30 local: the oldest day
+    };
+    const auto series = CostChart::data(usage, now);
+    icu::TimeZone::setDefault(*saved);
+
+    ASSERT_EQ(series.size(), 14u);
+    EXPECT_EQ(series[13].date, utc(2024, 9, 8, 4)); // 01:00 -03, the day's first moment
+    EXPECT_EQ(series[13].amount, 2);
+    EXPECT_EQ(series[12].date, utc(2024, 9, 7, 4)); // 00:00 -04
+    EXPECT_EQ(series[12].amount, 5);
+    EXPECT_EQ(series[0].date, utc(2024, 8, 26, 4));
+    EXPECT_EQ(series[0].amount, 8);
 }
 
 TEST_F(CopenhagenTime, LocalCalendarAnswersDayAndMonthQuestions) {
