@@ -104,8 +104,11 @@ template <class T> T decodeValue(const Json& value) {
             // platform's decoder does; a fraction is not.
             double d = value.get<double>();
             if (!std::isfinite(d) || std::trunc(d) != d) fail("expected an integer, found a fraction");
-            if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max()))
+            // The largest value of a 64-bit type rounds up to 2^64 (2^63) as
+            // a double, so the upper bound is tested against that power of two
+            // itself: converting it back would be undefined.
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            if (d < static_cast<double>(std::numeric_limits<T>::min()) || d >= limit)
                 fail("number does not fit");
             return static_cast<T>(d);
         }

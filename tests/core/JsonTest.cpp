@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,20 @@ TEST(Json, IntegerRangesPerFieldType) {
     EXPECT_THROW(decodeValue<std::uint64_t>(Json(-1)), DecodingError);
     EXPECT_THROW(decodeValue<bool>(Json(1)), DecodingError);
     EXPECT_DOUBLE_EQ(decodeValue<double>(Json(2)), 2.0);
+}
+
+TEST(Json, WholeFloatsAtTheEdgeOfA64BitField) {
+    // The largest 64-bit values round up to a power of two as doubles; that
+    // power no longer fits and must be refused, not converted.
+    EXPECT_THROW(decodeValue<std::uint64_t>(Json::parse("18446744073709551615.0")), DecodingError);
+    EXPECT_THROW(decodeValue<std::uint64_t>(Json::parse("1.8446744073709552e19")), DecodingError);
+    EXPECT_EQ(decodeValue<std::uint64_t>(Json::parse("1.8446744073709550e19")), 18446744073709549568u);
+    EXPECT_THROW(decodeValue<std::int64_t>(Json::parse("9223372036854775807.0")), DecodingError);
+    EXPECT_EQ(decodeValue<std::int64_t>(Json::parse("-9223372036854775808.0")),
+              std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(decodeValue<std::int64_t>(Json::parse("9.2233720368547748e18")), 9223372036854774784);
+    EXPECT_THROW(decodeValue<std::uint16_t>(Json::parse("65536.0")), DecodingError);
+    EXPECT_EQ(decodeValue<std::uint16_t>(Json::parse("65535.0")), 65535);
 }
 
 } // namespace
