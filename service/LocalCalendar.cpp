@@ -22,6 +22,10 @@ LocalCalendar::LocalCalendar() {
     calendar_.reset(icu::Calendar::createInstance(icu::TimeZone::createDefault(), status));
     if (U_FAILURE(status) || !calendar_)
         throw std::runtime_error(std::string("ICU calendar unavailable: ") + u_errorName(status));
+    // Where a zone turns the clocks back over midnight, 00:00 comes twice;
+    // the day starts at the first of them. (A skipped midnight already
+    // resolves to the first moment after the gap.)
+    calendar_->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
 }
 
 LocalCalendar::~LocalCalendar() = default;

@@ -145,6 +145,29 @@ TEST_F(CopenhagenTime, CostChartCountsEveryDayWhenTodayBeginsAfterASkippedMidnig
     EXPECT_EQ(series[0].amount, 8);
 }
 
+// Havana ends summer time at 01:00 back to 00:00, so 3 November 2024 had
+// two midnights: 00:00 -04 (04:00 UTC) and 00:00 -05 (05:00 UTC). The day
+// starts at the first.
+TEST_F(CopenhagenTime, ADayWithTwoMidnightsStartsAtTheFirst) {
+    std::unique_ptr<icu::TimeZone> saved(icu::TimeZone::createDefault());
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Havana"));
+    std::optional<Date> start;
+    bool sameDay = false;
+    {
+        LocalCalendar calendar;
+        start = calendar.startOfDay(utc(2024, 11, 3, 12));
+        sameDay = calendar.isSameDay(utc(2024, 11, 3, 4, 30), utc(2024, 11, 3, 12));
+    }
+    // Seen from the next day, the point for 3 November is its first moment too.
+    const auto series = CostChart::data({entry(utc(2024, 11, 3, 4, 30), 1)}, utc(2024, 11, 4, 12));
+    icu::TimeZone::setDefault(*saved);
+
+    EXPECT_EQ(start, utc(2024, 11, 3, 4));
+    EXPECT_TRUE(sameDay);
+    EXPECT_EQ(series[12].date, utc(2024, 11, 3, 4));
+    EXPECT_EQ(series[12].amount, 1);
+}
+
 TEST_F(CopenhagenTime, LocalCalendarAnswersDayAndMonthQuestions) {
     LocalCalendar calendar;
     EXPECT_EQ(calendar.startOfDay(utc(2024, 3, 31, 12)), utc(2024, 3, 30, 23));
