@@ -128,10 +128,10 @@ TEST_F(CopenhagenTime, CostChartCountsEveryDayWhenTodayBeginsAfterASkippedMidnig
     icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Santiago"));
     const Date now = utc(2024, 9, 8, 15); // 8 September, 12:00 local
     const std::vector<UsageEntry> usage = {
-        entry(utc(2024, 9, 8, 5), 2),       // today 02:00 local
-        entry(utc(2024, 9, 7, 16), 1),      // yesterday 12:00 local
-        entry(utc(2024, 9, 7, 4), 4),       // yesterday 00:00 local
-        entry(utc(2024, 8, 26, 4, 30), 8),  // 26 August 00:30 local: the oldest day
+        entry(utc(2024, 9, 8, 5), 2),      // today 02:00 local
+        entry(utc(2024, 9, 7, 16), 1),     // yesterday 12:00 local
+        entry(utc(2024, 9, 7, 4), 4),      // yesterday 00:00 local
+        entry(utc(2024, 8, 26, 4, 30), 8), // 26 August 00:30 local: the oldest day
     };
     const auto series = CostChart::data(usage, now);
     icu::TimeZone::setDefault(*saved);
