@@ -170,7 +170,10 @@ bool VoiceStore::removeRecord(const Dictation& item) {
             }
         }
     }
-    std::erase_if(history_, [&](const Dictation& record) { return record.id == item.id; });
+    // `item` may be a record of history_ itself, which the erase moves other
+    // records over; compare with a copy of its id.
+    const Uuid id = item.id;
+    std::erase_if(history_, [&](const Dictation& record) { return record.id == id; });
     const bool stillThere =
         std::any_of(history_.begin(), history_.end(),
                     [&](const Dictation& record) { return record.text == lastText_; });

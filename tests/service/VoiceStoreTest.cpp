@@ -299,6 +299,21 @@ TEST_F(VoiceStoreTest, DeleteNeverTouchesAFileOutsideTheAudioFolder) {
     EXPECT_FALSE(store->error());
 }
 
+// The history page hands over the record as it sits in the history. Every
+// record with its id goes, even in a damaged file that holds the id twice.
+TEST_F(VoiceStoreTest, DeletingARecordStraightFromTheHistoryRemovesEveryCopyOfIt) {
+    auto first = record("a");
+    auto other = record("b");
+    auto copy = record("a igen");
+    copy.id = first.id;
+    auto last = record("c");
+    writeFile(data("history.json"), encodeJson(std::vector<Dictation>{first, other, copy, last}));
+    auto store = makeStore();
+    ASSERT_TRUE(store->storageHealthy());
+    store->deleteDictation(store->history().front());
+    EXPECT_EQ(store->history(), (std::vector<Dictation>{other, last}));
+}
+
 TEST_F(VoiceStoreTest, AnAudioFileThatCannotBeRemovedKeepsTheRecord) {
     auto store = makeStore();
     auto item = record("x", "stuck.m4a");
