@@ -5,17 +5,27 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace kavo::UnicodeText {
 
 namespace {
 
+// ICU indexes text with 32-bit integers; longer text is refused rather than
+// read past its end.
+int32_t icuLength(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        throw std::length_error("text is too long to process (2 GiB or more)");
+    return static_cast<int32_t>(text.size());
+}
+
 // Calls f(codePoint, start, end) for each code point; ill-formed bytes come
 // through as U+FFFD, one per maximal bad sequence, as ICU decodes them.
 template <class F> void forEachCodePoint(std::string_view text, F f) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
+    const int32_t length = icuLength(text);
     int32_t i = 0;
     while (i < length) {
         int32_t start = i;
@@ -76,7 +86,7 @@ std::size_t characterCount(std::string_view text) {
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status)) return 0;
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+        icu::StringPiece(text.data(), icuLength(text)));
     it->setText(unicode);
     std::size_t count = 0;
     it->first();
@@ -107,7 +117,7 @@ std::size_t wordCount(std::string_view text) {
 
 bool isValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
+    const int32_t length = icuLength(text);
     int32_t i = 0;
     while (i < length) {
         UChar32 c;

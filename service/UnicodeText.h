@@ -6,7 +6,8 @@
 
 namespace kavo::UnicodeText {
 
-// Text is UTF-8 throughout. "White space" is the Unicode White_Space
+// Text is UTF-8 throughout, shorter than 2 GiB (longer text throws
+// std::length_error). "White space" is the Unicode White_Space
 // property: blanks, tabs, line breaks, NEL, the Unicode spaces and separators.
 
 bool isWhiteSpace(char32_t c);
