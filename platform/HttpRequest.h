@@ -10,8 +10,10 @@ namespace kavo {
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
-    // Sent in this order; nothing is added but what the transport needs
-    // (Host, Content-Length).
+    // Sent in this order; the transport adds only its own (Host,
+    // Content-Length, Accept, Accept-Encoding, and a form Content-Type for a
+    // body sent without one). A name or value holding CR, LF or NUL is
+    // refused with HttpError before anything is sent.
     std::vector<std::pair<std::string, std::string>> headers;
     // Raw bytes; sent when not empty (or whenever the method is not GET).
     std::string body;

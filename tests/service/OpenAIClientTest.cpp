@@ -282,7 +282,7 @@ TEST_F(OpenAIClientTest, DeliversTheDecodedReplyAndPassesTransportErrorsThrough)
     EXPECT_TRUE(http_->sent().empty()) << "the request is sent off the main thread";
     queue_.holdBackground(false);
     queue_.runUntilIdle();
-    ASSERT_TRUE(reply && reply->ok()) << reply->errorDescription();
+    ASSERT_TRUE(reply && reply->ok()) << (reply ? reply->errorDescription() : "no completion");
     EXPECT_EQ(reply->value().text, "Hej verden");
     EXPECT_EQ(reply->value().usage->seconds, 3.0);
     EXPECT_EQ(http_->sent().at(0).url, base + "/v1/audio/transcriptions");

@@ -530,6 +530,28 @@ TEST_F(OpenAIHttpTest, ARefusedConnectionIsReportedAsSuch) {
     EXPECT_EQ(describe(*result), "HttpError cannotConnect") << result->errorDescription();
 }
 
+// The key goes into a header as given: one read back from the keyring with a
+// line break or NUL in it must not forge a header or be cut short on the wire.
+TEST_F(OpenAIHttpTest, AKeyThatWouldBreakTheHeaderIsNeverSent) {
+    const std::vector<std::string> keys = {
+        "sk-test\r\nX-Injected: 1",
+        "sk-test\n",
+        "sk-te\rst",
+        std::string("sk-test\0tail", 12),
+    };
+    const OpenAIClient c = client();
+    for (const auto& key : keys) {
+        std::optional<Result<void>> result;
+        c.validate(key, "gpt-transcribe", [&](Result<void> r) { result = std::move(r); });
+        queue_.runUntilIdle();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(describe(*result), "HttpError other") << testing::PrintToString(key);
+        EXPECT_EQ(result->errorDescription().find("sk-"), std::string::npos)
+            << "the description must not quote the key";
+    }
+    EXPECT_TRUE(server_.received().empty()) << server_.received().size() << " requests arrived";
+}
+
 TEST_F(OpenAIHttpTest, RequestsFromSeveralThreadsAtOnce) {
     CurlHttpClient http;
     std::vector<long> statuses(6);

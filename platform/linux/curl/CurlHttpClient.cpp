@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kavo {
 
@@ -63,6 +64,17 @@ CurlHttpClient::CurlHttpClient(HttpSessionTimeouts timeouts) : timeouts_(timeout
 }
 
 HttpResponse CurlHttpClient::send(const HttpRequest& request) {
+    // libcurl sends header lines as given: a line break would end a header
+    // early and start one of the caller's choosing, a NUL would cut it
+    // short. Such a request is refused before anything is sent; the
+    // description never quotes the value, which may be a key.
+    constexpr std::string_view unsafe("\r\n\0", 3);
+    for (const auto& [name, value] : request.headers)
+        if (name.find_first_of(unsafe) != std::string::npos ||
+            value.find_first_of(unsafe) != std::string::npos)
+            throw HttpError(HttpError::Kind::other,
+                            "A request header holds a line break or a NUL byte");
+
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) throw HttpError(HttpError::Kind::other, "libcurl could not create a request");
     CURL* h = easy.get();
