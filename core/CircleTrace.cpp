@@ -14,6 +14,7 @@ constexpr double traceLife = 3.6;      // seconds a point stays in the trace
 constexpr double stepShare = 0.1;      // of the radius: closer samples are dropped
 constexpr double stepFloor = 6.0;      // points, likewise
 constexpr double jump = 600.0;         // a step this long starts a new trace
+constexpr double stepMargin = 1e-9;    // relative; see the step test in feed()
 constexpr std::size_t leastPoints = 12;
 constexpr double greatestAspect = 3.0; // longer side over shorter side of the box
 constexpr double ringTolerance = 0.7;  // share of the mean radius a point may be off
@@ -134,12 +135,24 @@ bool CircleTrace::feed(double x, double y, double time, double radius) {
 
     if (first_ != next_) {
         const std::uint16_t last = slotOf(next_ - 1);
-        const double step = std::hypot(x - xs_[last], y - ys_[last]);
-        if (step < std::max(stepShare * radius, stepFloor)) return false;
-        if (step >= jump) {
-            clear();
-            append(x, y, time);
-            return false;
+        const double dx = x - xs_[last];
+        const double dy = y - ys_[last];
+        const double least = std::max(stepShare * radius, stepFloor);
+        // Most samples lie far from both limits, and the squared length
+        // settles those without hypot; its rounding error is many orders of
+        // magnitude below the margin, so every decision is the one hypot
+        // would give. Near a limit, or on overflow, hypot decides.
+        const double squared = dx * dx + dy * dy;
+        if (squared < least * least * (1.0 - stepMargin)) return false;
+        if (!(squared > least * least * (1.0 + stepMargin) &&
+              squared < jump * jump * (1.0 - stepMargin))) {
+            const double step = std::hypot(dx, dy);
+            if (step < least) return false;
+            if (step >= jump) {
+                clear();
+                append(x, y, time);
+                return false;
+            }
         }
     }
 
