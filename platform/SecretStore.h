@@ -51,6 +51,9 @@ public:
     // store holds but cannot open now (a locked keyring) is a failure, never
     // notFound.
     virtual SecretLookup lookup(const SecretItem& item) = 0;
+    // Whether the store holds the item, locked or not: success or notFound.
+    // Reads no secret and unlocks nothing, so a locked keyring still answers.
+    virtual SecretStatus exists(const SecretItem& item) = 0;
     // Replaces the value of the existing item in place, or creates the item
     // in the store's default place, with `label` as its name in the store's
     // own user interface. Gives success or a failure.

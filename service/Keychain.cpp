@@ -12,13 +12,15 @@ Keychain::Keychain(std::shared_ptr<SecretStore> store, MainQueue& queue)
       item_{std::string(service), std::string(account)} {}
 
 bool Keychain::containsKey() const {
-    const SecretLookup found = store_->lookup(item_);
-    switch (found.status.kind) {
+    // Asks for the item only, not its value, so a locked keyring that holds
+    // the key still counts as having it (reading it is what needs unlocking).
+    const SecretStatus found = store_->exists(item_);
+    switch (found.kind) {
     case SecretStatus::Kind::success: return true;
     case SecretStatus::Kind::notFound: return false;
     case SecretStatus::Kind::failed: break;
     }
-    throw VoiceError::keyringRead(found.status.code);
+    throw VoiceError::keyringRead(found.code);
 }
 
 std::optional<std::string> Keychain::load(SecretStore& store, const SecretItem& item) {

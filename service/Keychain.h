@@ -29,7 +29,7 @@ public:
 
     Keychain(std::shared_ptr<SecretStore> store, MainQueue& queue);
 
-    // Is a key stored?
+    // Is a key stored? Reads no secret: true for a key in a locked keyring.
     bool containsKey() const;
     // The stored key; absent when there is none. A stored value that is not
     // UTF-8 is a read failure with status 0.

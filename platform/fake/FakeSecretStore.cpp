@@ -23,6 +23,12 @@ SecretLookup FakeSecretStore::lookup(const SecretItem& item) {
     return {SecretStatus::success(), it->second.value};
 }
 
+SecretStatus FakeSecretStore::exists(const SecretItem& item) {
+    std::lock_guard lock(mutex_);
+    if (auto status = scripted(Operation::exists)) return *status;
+    return items_.contains(keyOf(item)) ? SecretStatus::success() : SecretStatus::notFound();
+}
+
 SecretStatus FakeSecretStore::store(const SecretItem& item, std::string_view value,
                                     std::string_view label) {
     std::lock_guard lock(mutex_);

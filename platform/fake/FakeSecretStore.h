@@ -12,15 +12,17 @@ namespace kavo {
 
 // A SecretStore in memory. Tests can script failures per operation and lock
 // the store; a locked store behaves like a locked keyring: the items it holds
-// cannot be read, replaced or deleted, and missing items are still missing.
+// cannot be read, replaced or deleted, but whether an item is there can still
+// be asked, and missing items are still missing.
 class FakeSecretStore final : public SecretStore {
 public:
-    enum class Operation { lookup, store, remove };
+    enum class Operation { lookup, exists, store, remove };
 
     // The error number a locked store reports (libsecret's "is locked").
     static constexpr long lockedCode = 2;
 
     SecretLookup lookup(const SecretItem& item) override;
+    SecretStatus exists(const SecretItem& item) override;
     SecretStatus store(const SecretItem& item, std::string_view value,
                        std::string_view label) override;
     SecretStatus remove(const SecretItem& item) override;

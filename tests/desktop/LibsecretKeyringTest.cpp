@@ -339,7 +339,8 @@ TEST_F(KeyringTest, ALockedKeyringIsAFailureNotAMissingKey) {
         EXPECT_TRUE(found.value.empty());
 
         EXPECT_EQ(thrownText([&] { keychain.load(); }), "Nøglering kunne ikke læses (2).");
-        EXPECT_EQ(thrownText([&] { keychain.containsKey(); }), "Nøglering kunne ikke læses (2).");
+        // Whether the key is there can be told without unlocking.
+        EXPECT_TRUE(keychain.containsKey());
         EXPECT_EQ(thrownText([&] { keychain.save("sk-while-locked-44444444"); }),
                   "Nøglen kunne ikke gemmes i Nøglering (2).");
         EXPECT_EQ(thrownText([&] { keychain.deleteKey(); }), "Nøglen kunne ikke slettes (2).");
@@ -350,6 +351,7 @@ TEST_F(KeyringTest, ALockedKeyringIsAFailureNotAMissingKey) {
         // A key that is not stored is still reported missing: the keyring
         // shows which items a locked collection holds.
         EXPECT_EQ(store->lookup(other).status, SecretStatus::notFound());
+        EXPECT_EQ(store->exists(other), SecretStatus::notFound());
         EXPECT_TRUE(locked.isLocked()) << "the adapter must never unlock the keyring";
     }
     // Nothing was lost or changed while it was locked.

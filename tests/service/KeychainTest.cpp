@@ -78,7 +78,7 @@ TEST_F(KeychainTest, FailuresOfTheStoreBecomeTheKeyringTexts) {
         std::string expected;
     };
     const Case cases[] = {
-        {Operation::lookup, 2, [](const Keychain& k) { k.containsKey(); },
+        {Operation::exists, 2, [](const Keychain& k) { k.containsKey(); },
          "Nøglering kunne ikke læses (2)."},
         {Operation::lookup, -25293, [](const Keychain& k) { k.load(); },
          "Nøglering kunne ikke læses (-25293)."},
@@ -100,7 +100,8 @@ TEST_F(KeychainTest, FailuresOfTheStoreBecomeTheKeyringTexts) {
 TEST_F(KeychainTest, ALockedStoreIsAReadFailureNotAMissingKey) {
     store->put(item, "sk-locked-0123456789abcde");
     store->setLocked(true);
-    EXPECT_EQ(thrownText([&] { keychain.containsKey(); }), "Nøglering kunne ikke læses (2).");
+    // The key is known to be there; only reading it needs the keyring open.
+    EXPECT_TRUE(keychain.containsKey());
     EXPECT_EQ(thrownText([&] { keychain.load(); }), "Nøglering kunne ikke læses (2).");
     EXPECT_EQ(thrownText([&] { keychain.save("sk-new-0123456789abcdefgh"); }),
               "Nøglen kunne ikke gemmes i Nøglering (2).");

@@ -122,6 +122,16 @@ TEST_F(VoiceStoreTest, LoadsTheFilesMigratesTheModelAndFindsTheKey) {
     EXPECT_EQ(permissions(data("preferences.json")), 0600u);
 }
 
+TEST_F(VoiceStoreTest, AKeyInALockedKeyringStillCountsAsStoredAtStart) {
+    putKey(validKey);
+    secrets->setLocked(true);
+    auto store = makeStore();
+    EXPECT_TRUE(store->storageHealthy());
+    EXPECT_FALSE(store->error());
+    EXPECT_TRUE(store->hasKey());
+    EXPECT_EQ(store->apiStatus(), "Nøgle gemt i Nøglering · endnu ikke testet");
+}
+
 // After a failed load the broken files stay as they are: no operation writes
 // any of the three files again.
 TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
@@ -158,7 +168,7 @@ TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
         writeFile(files.audio() / "A.m4a", "audio");
         secrets->clearScripts();
         if (c.keychainFails)
-            secrets->script(FakeSecretStore::Operation::lookup, SecretStatus::failed(7, "no"));
+            secrets->script(FakeSecretStore::Operation::exists, SecretStatus::failed(7, "no"));
         const auto before = snapshot();
 
         auto store = makeStore();

@@ -131,6 +131,16 @@ SecretLookup LibsecretStore::lookup(const SecretItem& item) {
     return {SecretStatus::success(), std::string(bytes ? bytes : "", bytes ? length : 0)};
 }
 
+SecretStatus LibsecretStore::exists(const SecretItem& item) {
+    auto connection = connect();
+    if (!connection.service) return connection.status;
+    auto found = search(connection.service.get(), item, false);
+    if (found.status.kind != SecretStatus::Kind::success) return found.status;
+    // Items of locked collections are listed too (their attributes are not
+    // secret), so a locked keyring still says whether the key is there.
+    return found.items ? SecretStatus::success() : SecretStatus::notFound();
+}
+
 SecretStatus LibsecretStore::store(const SecretItem& item, std::string_view value,
                                    std::string_view label) {
     auto connection = connect();

@@ -21,6 +21,7 @@ public:
     static constexpr long lockedCode = 2;
 
     SecretLookup lookup(const SecretItem& item) override;
+    SecretStatus exists(const SecretItem& item) override;
     SecretStatus store(const SecretItem& item, std::string_view value,
                        std::string_view label) override;
     SecretStatus remove(const SecretItem& item) override;
