@@ -18,20 +18,26 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 }
 } // namespace
 
-std::vector<UsageEntry> monthUsage(const std::vector<UsageEntry>& usage, Date now) {
+namespace {
+// The entries whose date shares the calendar period `samePeriod` picks with
+// `now`, in ledger order.
+template <class SamePeriod>
+std::vector<UsageEntry> entriesIn(const std::vector<UsageEntry>& usage, Date now,
+                                  SamePeriod samePeriod) {
     LocalCalendar calendar;
     std::vector<UsageEntry> out;
     for (const auto& entry : usage)
-        if (calendar.isSameMonth(entry.date, now)) out.push_back(entry);
+        if ((calendar.*samePeriod)(entry.date, now)) out.push_back(entry);
     return out;
+}
+} // namespace
+
+std::vector<UsageEntry> monthUsage(const std::vector<UsageEntry>& usage, Date now) {
+    return entriesIn(usage, now, &LocalCalendar::isSameMonth);
 }
 
 std::vector<UsageEntry> todayUsage(const std::vector<UsageEntry>& usage, Date now) {
-    LocalCalendar calendar;
-    std::vector<UsageEntry> out;
-    for (const auto& entry : usage)
-        if (calendar.isSameDay(entry.date, now)) out.push_back(entry);
-    return out;
+    return entriesIn(usage, now, &LocalCalendar::isSameDay);
 }
 
 std::int64_t knownTokens(const std::vector<UsageEntry>& entries) {
