@@ -4,8 +4,8 @@ namespace kavo {
 
 namespace {
 std::string describe(const std::string& path, const std::string& problem) {
-    if (path.empty()) return "JSON decoding failed: " + problem;
-    return "JSON decoding failed at \"" + path + "\": " + problem;
+    if (path.empty()) return "Dataene kunne ikke læses: " + problem;
+    return "Dataene kunne ikke læses ved \"" + path + "\": " + problem;
 }
 } // namespace
 
@@ -26,12 +26,12 @@ DecodingError DecodingError::within(std::string_view outerKey) const {
 namespace json_detail {
 
 std::string typeName(const Json& value) {
-    if (value.is_number()) return "a number";
+    if (value.is_number()) return "et tal";
     if (value.is_null()) return "null";
-    if (value.is_boolean()) return "a Boolean";
-    if (value.is_string()) return "a string";
-    if (value.is_array()) return "an array";
-    return "an object";
+    if (value.is_boolean()) return "en sandhedsværdi";
+    if (value.is_string()) return "en tekst";
+    if (value.is_array()) return "en liste";
+    return "et objekt";
 }
 
 void fail(std::string problem) { throw DecodingError("", std::move(problem)); }

@@ -8,6 +8,9 @@
 // enumeration string. Each failure throws DecodingError naming the offending
 // key as a path ("gestures[2].action.kind"). Decoding always builds a fresh
 // value, so a failure never leaves a half-filled record behind.
+//
+// The description is Danish: the dictation side shows it in its status line
+// when a local file cannot be read.
 
 #include <nlohmann/json.hpp>
 
@@ -78,24 +81,24 @@ template <class T> T decodeValue(const Json& value) {
     using json_detail::fail;
     using json_detail::typeName;
     if constexpr (std::is_same_v<T, bool>) {
-        if (!value.is_boolean()) fail("expected a Boolean, found " + typeName(value));
+        if (!value.is_boolean()) fail("forventede en sandhedsværdi, fandt " + typeName(value));
         return value.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         if (value.is_number_unsigned()) {
             auto n = value.get<std::uint64_t>();
             if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                fail("number " + std::to_string(n) + " does not fit");
+                fail("tallet " + std::to_string(n) + " passer ikke i feltet");
             return static_cast<T>(n);
         }
         if (value.is_number_integer()) {
             auto n = value.get<std::int64_t>();
             if constexpr (std::is_unsigned_v<T>) {
-                if (n < 0) fail("number " + std::to_string(n) + " does not fit");
+                if (n < 0) fail("tallet " + std::to_string(n) + " passer ikke i feltet");
                 if (static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max())
-                    fail("number " + std::to_string(n) + " does not fit");
+                    fail("tallet " + std::to_string(n) + " passer ikke i feltet");
             } else {
                 if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
-                    fail("number " + std::to_string(n) + " does not fit");
+                    fail("tallet " + std::to_string(n) + " passer ikke i feltet");
             }
             return static_cast<T>(n);
         }
@@ -103,32 +106,32 @@ template <class T> T decodeValue(const Json& value) {
             // A float that holds a whole number in range is accepted, as the
             // platform's decoder does; a fraction is not.
             double d = value.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) != d) fail("expected an integer, found a fraction");
+            if (!std::isfinite(d) || std::trunc(d) != d) fail("forventede et heltal, fandt en brøk");
             // The largest value of a 64-bit type rounds up to 2^64 (2^63) as
             // a double, so the upper bound is tested against that power of two
             // itself: converting it back would be undefined.
             const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
             if (d < static_cast<double>(std::numeric_limits<T>::min()) || d >= limit)
-                fail("number does not fit");
+                fail("tallet passer ikke i feltet");
             return static_cast<T>(d);
         }
-        fail("expected an integer, found " + typeName(value));
+        fail("forventede et heltal, fandt " + typeName(value));
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!value.is_number()) fail("expected a number, found " + typeName(value));
+        if (!value.is_number()) fail("forventede et tal, fandt " + typeName(value));
         return value.get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!value.is_string()) fail("expected a string, found " + typeName(value));
+        if (!value.is_string()) fail("forventede en tekst, fandt " + typeName(value));
         return value.get<std::string>();
     } else if constexpr (RawValueEnum<T>) {
-        if (!value.is_string()) fail("expected a string, found " + typeName(value));
+        if (!value.is_string()) fail("forventede en tekst, fandt " + typeName(value));
         auto parsed = fromRawValue<T>(value.get_ref<const std::string&>());
-        if (!parsed) fail("unknown value \"" + value.get<std::string>() + "\"");
+        if (!parsed) fail("ukendt værdi \"" + value.get<std::string>() + "\"");
         return *parsed;
     } else if constexpr (json_detail::IsOptional<T>::value) {
         if (value.is_null()) return std::nullopt;
         return decodeValue<typename T::value_type>(value);
     } else if constexpr (json_detail::IsVector<T>::value || json_detail::IsSet<T>::value) {
-        if (!value.is_array()) fail("expected an array, found " + typeName(value));
+        if (!value.is_array()) fail("forventede en liste, fandt " + typeName(value));
         T out;
         std::size_t index = 0;
         for (const auto& element : value) {
@@ -155,16 +158,16 @@ template <class T> T decodeValue(const Json& value) {
 // The value under a required key. Missing key or null: DecodingError.
 namespace json_detail {
 inline void expectObject(const Json& value) {
-    if (!value.is_object()) fail("expected an object, found " + typeName(value));
+    if (!value.is_object()) fail("forventede et objekt, fandt " + typeName(value));
 }
 } // namespace json_detail
 
 template <class T> T required(const Json& object, std::string_view key) {
     json_detail::expectObject(object);
     auto it = object.find(key);
-    if (it == object.end()) throw DecodingError(std::string(key), "required key is missing");
+    if (it == object.end()) throw DecodingError(std::string(key), "påkrævet nøgle mangler");
     if (it->is_null() && !json_detail::IsOptional<T>::value)
-        throw DecodingError(std::string(key), "required value is null");
+        throw DecodingError(std::string(key), "påkrævet værdi er null");
     try {
         return decodeValue<T>(*it);
     } catch (const DecodingError& e) {
@@ -194,7 +197,7 @@ template <class T> void putOptional(Json& object, std::string_view key, const st
 // with an empty path.
 template <class T> T decodeJson(std::string_view text) {
     Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) throw DecodingError("", "the data is not valid JSON");
+    if (document.is_discarded()) throw DecodingError("", "dataene er ikke gyldig JSON");
     return decodeValue<T>(document);
 }
 

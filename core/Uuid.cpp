@@ -62,9 +62,9 @@ std::string Uuid::uuidString() const {
 void to_json(Json& j, const Uuid& uuid) { j = uuid.uuidString(); }
 
 void from_json(const Json& j, Uuid& uuid) {
-    if (!j.is_string()) throw DecodingError("", "expected a UUID string");
+    if (!j.is_string()) throw DecodingError("", "forventede et UUID");
     auto parsed = Uuid::fromString(j.get_ref<const std::string&>());
-    if (!parsed) throw DecodingError("", "\"" + j.get<std::string>() + "\" is not a UUID");
+    if (!parsed) throw DecodingError("", "\"" + j.get<std::string>() + "\" er ikke et UUID");
     uuid = *parsed;
 }
 

@@ -145,7 +145,7 @@ TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
     const std::string goodUsage =
         R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1,"model":"m","duration":0,"estimatedUSD":0,"costBasis":"Lydvarighed"}])";
     const std::vector<Case> cases = {
-        {"history is an object", goodPrefs, "{}", goodUsage, false, "JSON decoding failed"},
+        {"history is an object", goodPrefs, "{}", goodUsage, false, "Dataene kunne ikke læses"},
         {"history record without inserted", goodPrefs,
          R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1,"text":"","duration":0,"model":"m","language":"da","app":"a"}])",
          goodUsage, false, "inserted"},
@@ -155,7 +155,7 @@ TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
         {"usdToDKK as text", R"({"usdToDKK":"6.5"})", "[]", goodUsage, false, "usdToDKK"},
         {"holdKey outside the four", R"({"holdKey":"leftShift"})", "[]", goodUsage, false,
          "holdKey"},
-        {"truncated history", goodPrefs, "[{", goodUsage, false, "not valid JSON"},
+        {"truncated history", goodPrefs, "[{", goodUsage, false, "ikke gyldig JSON"},
         {"keyring cannot be read", goodPrefs, "[]", goodUsage, true,
          "Nøglering kunne ikke læses (7)"},
     };
