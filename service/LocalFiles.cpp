@@ -1,5 +1,7 @@
 #include "service/LocalFiles.h"
 
+#include "service/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -35,27 +37,6 @@ void ensureFolder(const fs::path& folder) {
     // An existing folder with wider permissions is narrowed.
     if (::chmod(folder.c_str(), folderMode) != 0) throwErrno(errno, folder);
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the result (a failed close can mean lost data).
-    int close() {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -108,16 +89,7 @@ std::optional<std::string> LocalFiles::readText(const std::string& name) const {
         throwErrno(errno, path);
     }
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwErrno(errno, path);
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (int error = file.appendTo(text)) throwErrno(error, path);
     return text;
 }
 

@@ -1,13 +1,13 @@
 #include "service/OpenAIClient.h"
 
 #include "core/Json.h"
+#include "service/FileDescriptor.h"
 #include "service/SmartText.h"
 #include "service/UnicodeText.h"
 #include "service/VoiceError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,21 +42,6 @@ void appendTextField(std::string& body, std::string_view boundary, std::string_v
     body += crlf;
 }
 
-// Closes the descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void throwFileError(int error, const std::filesystem::path& file) {
     throw std::system_error(error, std::generic_category(), file.filename().string());
 }
@@ -74,18 +59,8 @@ void appendAudio(std::string& body, const std::filesystem::path& file, std::size
 
     body.reserve(body.size() + expected + trailerSize);
     const std::size_t start = body.size();
-    char chunk[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwFileError(errno, file);
-        }
-        if (n == 0) break;
-        body.append(chunk, static_cast<std::size_t>(n));
-        if (body.size() - start >= OpenAIClient::audioByteLimit)
-            throw VoiceError::recordingTooLarge();
-    }
+    if (int error = fd.appendTo(body, OpenAIClient::audioByteLimit)) throwFileError(error, file);
+    if (body.size() - start >= OpenAIClient::audioByteLimit) throw VoiceError::recordingTooLarge();
 }
 
 } // namespace
