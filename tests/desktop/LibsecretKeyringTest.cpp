@@ -6,6 +6,7 @@
 #include "service/Keychain.h"
 #include "service/VoiceError.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThrownText.h"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
@@ -30,15 +31,7 @@
 namespace kavo {
 namespace {
 
-// What a Keychain operation threw, or "" when it returned.
-template <class F> std::string thrownText(F&& operation) {
-    try {
-        operation();
-    } catch (const VoiceError& e) {
-        return e.message();
-    }
-    return "";
-}
+using testsupport::thrownText;
 
 // ---------------------------------------------------------------------------
 // Direct libsecret access, to look behind the adapter's back.

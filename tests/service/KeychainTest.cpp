@@ -3,6 +3,7 @@
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/fake/FakeSecretStore.h"
 #include "service/VoiceError.h"
+#include "tests/support/ThrownText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@ namespace {
 
 using Operation = FakeSecretStore::Operation;
 
-// What a Keychain operation threw, or "" when it returned.
-std::string thrownText(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const VoiceError& e) {
-        return e.message();
-    }
-    return "";
-}
+using testsupport::thrownText;
 
 class KeychainTest : public ::testing::Test {
 protected:
