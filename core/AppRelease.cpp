@@ -149,7 +149,7 @@ void to_json(Json& j, const AppRelease& release) {
     putOptional(j, "notesEnglish", release.notesEnglish);
 }
 
-void from_json(const Json& j, AppRelease& release) {
+void from_json(const ParsedJson& j, AppRelease& release) {
     AppRelease decoded;
     decoded.version = required<std::string>(j, "version");
     decoded.build = required<std::int64_t>(j, "build");

@@ -38,6 +38,6 @@ struct AppRelease {
 int compareNumerically(std::string_view a, std::string_view b);
 
 void to_json(Json& j, const AppRelease& release);
-void from_json(const Json& j, AppRelease& release);
+void from_json(const ParsedJson& j, AppRelease& release);
 
 } // namespace kavo

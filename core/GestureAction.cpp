@@ -17,7 +17,7 @@ void to_json(Json& j, const GestureAction& action) {
     putOptional(j, "shortcut", action.shortcut);
 }
 
-void from_json(const Json& j, GestureAction& action) {
+void from_json(const ParsedJson& j, GestureAction& action) {
     GestureAction decoded;
     decoded.kind = required<GestureAction::Kind>(j, "kind");
     decoded.bundleID = optional<std::string>(j, "bundleID");

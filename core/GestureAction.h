@@ -32,6 +32,6 @@ template <>
 inline constexpr auto rawValues<GestureAction::Kind> = std::array<std::string_view, 2>{"app", "shortcut"};
 
 void to_json(Json& j, const GestureAction& action);
-void from_json(const Json& j, GestureAction& action);
+void from_json(const ParsedJson& j, GestureAction& action);
 
 } // namespace kavo

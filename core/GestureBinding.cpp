@@ -13,7 +13,7 @@ void to_json(Json& j, const GestureBinding& binding) {
     j["action"] = binding.action;
 }
 
-void from_json(const Json& j, GestureBinding& binding) {
+void from_json(const ParsedJson& j, GestureBinding& binding) {
     GestureBinding decoded;
     decoded.gesture = required<Gesture>(j, "gesture");
     decoded.enabled = required<bool>(j, "enabled");

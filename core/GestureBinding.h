@@ -22,6 +22,6 @@ struct GestureBinding {
 };
 
 void to_json(Json& j, const GestureBinding& binding);
-void from_json(const Json& j, GestureBinding& binding);
+void from_json(const ParsedJson& j, GestureBinding& binding);
 
 } // namespace kavo

@@ -31,7 +31,7 @@ void to_json(Json& j, const GestureRule& rule) {
     putOptional(j, "movement", rule.movement);
 }
 
-void from_json(const Json& j, GestureRule& rule) {
+void from_json(const ParsedJson& j, GestureRule& rule) {
     GestureRule decoded;
     decoded.id = required<Uuid>(j, "id");
     decoded.modifier = required<ShakeAction::Modifier>(j, "modifier");

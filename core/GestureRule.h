@@ -42,6 +42,6 @@ struct GestureRule {
 };
 
 void to_json(Json& j, const GestureRule& rule);
-void from_json(const Json& j, GestureRule& rule);
+void from_json(const ParsedJson& j, GestureRule& rule);
 
 } // namespace kavo

@@ -25,7 +25,7 @@ DecodingError DecodingError::within(std::string_view outerKey) const {
 
 namespace json_detail {
 
-std::string typeName(const Json& value) {
+std::string typeName(const ParsedJson& value) {
     if (value.is_number()) return "et tal";
     if (value.is_null()) return "null";
     if (value.is_boolean()) return "en sandhedsværdi";
@@ -34,7 +34,20 @@ std::string typeName(const Json& value) {
     return "et objekt";
 }
 
-void fail(std::string problem) { throw DecodingError("", std::move(problem)); }
+std::string quoted(std::string_view value) {
+    constexpr std::size_t shownCharacters = 60;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        // Counts code points by their lead bytes, so a cut never splits one.
+        if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == shownCharacters) return "\"" + std::string(value.substr(0, i)) + "…\"";
+    }
+    return "\"" + std::string(value) + "\"";
+}
+
+void fail(std::string problem) {
+    throw DecodingError("", std::move(problem));
+}
 
 } // namespace json_detail
 } // namespace kavo

@@ -2,9 +2,9 @@
 
 // Strict JSON coding shared by every record of the program.
 //
-// Records write their keys in field order (ordered_json) and decode through
-// the helpers below, which refuse a missing required key, a value of the
-// wrong type, a number that does not fit its field and an unknown
+// Records write their keys in field order (Json, an ordered_json) and decode
+// from ParsedJson through the helpers below, which refuse a missing required
+// key, a value of the wrong type, a number that does not fit its field and an unknown
 // enumeration string. Each failure throws DecodingError naming the offending
 // key as a path ("gestures[2].action.kind"). Decoding always builds a fresh
 // value, so a failure never leaves a half-filled record behind.
@@ -12,11 +12,10 @@
 // The description is Danish: the dictation side shows it in its status line
 // when a local file cannot be read.
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -28,7 +27,13 @@
 
 namespace kavo {
 
+// What records are written into: keys stay in field order on disk.
 using Json = nlohmann::ordered_json;
+// What documents are parsed into. Its objects are maps: ordered_json keeps
+// members in a vector searched on every insert, which makes one object of
+// 128,000 members take 20 s to parse, and replies and local files come from
+// outside.
+using ParsedJson = nlohmann::json;
 
 class DecodingError : public std::runtime_error {
 public:
@@ -65,7 +70,10 @@ template <RawValueEnum E> std::optional<E> fromRawValue(std::string_view raw) {
 }
 
 namespace json_detail {
-std::string typeName(const Json& value);
+std::string typeName(const ParsedJson& value);
+// A value from the data, quoted for a message and cut short so a damaged
+// file cannot flood the status line.
+std::string quoted(std::string_view value);
 [[noreturn]] void fail(std::string problem);
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
@@ -76,8 +84,8 @@ template <class T> struct IsSet<std::set<T>> : std::true_type {};
 } // namespace json_detail
 
 // Decodes one value strictly. Records are decoded through their
-// from_json(const Json&, T&) found by argument-dependent lookup.
-template <class T> T decodeValue(const Json& value) {
+// from_json(const ParsedJson&, T&) found by argument-dependent lookup.
+template <class T> T decodeValue(const ParsedJson& value) {
     using json_detail::fail;
     using json_detail::typeName;
     if constexpr (std::is_same_v<T, bool>) {
@@ -106,7 +114,8 @@ template <class T> T decodeValue(const Json& value) {
             // A float that holds a whole number in range is accepted, as the
             // platform's decoder does; a fraction is not.
             double d = value.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) != d) fail("forventede et heltal, fandt en brøk");
+            if (!std::isfinite(d) || std::trunc(d) != d)
+                fail("forventede et heltal, fandt en brøk");
             // The largest value of a 64-bit type rounds up to 2^64 (2^63) as
             // a double, so the upper bound is tested against that power of two
             // itself: converting it back would be undefined.
@@ -125,7 +134,8 @@ template <class T> T decodeValue(const Json& value) {
     } else if constexpr (RawValueEnum<T>) {
         if (!value.is_string()) fail("forventede en tekst, fandt " + typeName(value));
         auto parsed = fromRawValue<T>(value.get_ref<const std::string&>());
-        if (!parsed) fail("ukendt værdi \"" + value.get<std::string>() + "\"");
+        if (!parsed)
+            fail("ukendt værdi " + json_detail::quoted(value.get_ref<const std::string&>()));
         return *parsed;
     } else if constexpr (json_detail::IsOptional<T>::value) {
         if (value.is_null()) return std::nullopt;
@@ -157,12 +167,12 @@ template <class T> T decodeValue(const Json& value) {
 
 // The value under a required key. Missing key or null: DecodingError.
 namespace json_detail {
-inline void expectObject(const Json& value) {
+inline void expectObject(const ParsedJson& value) {
     if (!value.is_object()) fail("forventede et objekt, fandt " + typeName(value));
 }
 } // namespace json_detail
 
-template <class T> T required(const Json& object, std::string_view key) {
+template <class T> T required(const ParsedJson& object, std::string_view key) {
     json_detail::expectObject(object);
     auto it = object.find(key);
     if (it == object.end()) throw DecodingError(std::string(key), "påkrævet nøgle mangler");
@@ -177,7 +187,7 @@ template <class T> T required(const Json& object, std::string_view key) {
 
 // The value under an optional key: missing or null gives none; anything
 // else must decode.
-template <class T> std::optional<T> optional(const Json& object, std::string_view key) {
+template <class T> std::optional<T> optional(const ParsedJson& object, std::string_view key) {
     json_detail::expectObject(object);
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return std::nullopt;
@@ -189,14 +199,15 @@ template <class T> std::optional<T> optional(const Json& object, std::string_vie
 }
 
 // Writes `value` under `key` only when present.
-template <class T> void putOptional(Json& object, std::string_view key, const std::optional<T>& value) {
+template <class T>
+void putOptional(Json& object, std::string_view key, const std::optional<T>& value) {
     if (value) object[std::string(key)] = *value;
 }
 
 // Parses a document and decodes it as T. Malformed text is a DecodingError
 // with an empty path.
 template <class T> T decodeJson(std::string_view text) {
-    Json document = Json::parse(text, nullptr, false);
+    ParsedJson document = ParsedJson::parse(text, nullptr, false);
     if (document.is_discarded()) throw DecodingError("", "dataene er ikke gyldig JSON");
     return decodeValue<T>(document);
 }

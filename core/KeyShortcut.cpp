@@ -29,7 +29,7 @@ void to_json(Json& j, const KeyShortcut& shortcut) {
     putOptional(j, "secondKeyCode", shortcut.secondKeyCode);
 }
 
-void from_json(const Json& j, KeyShortcut& shortcut) {
+void from_json(const ParsedJson& j, KeyShortcut& shortcut) {
     KeyShortcut decoded;
     decoded.keyCode = required<KeyCode>(j, "keyCode");
     decoded.flags = required<ModifierFlags>(j, "flags");

@@ -41,6 +41,6 @@ struct KeyShortcut {
 };
 
 void to_json(Json& j, const KeyShortcut& shortcut);
-void from_json(const Json& j, KeyShortcut& shortcut);
+void from_json(const ParsedJson& j, KeyShortcut& shortcut);
 
 } // namespace kavo

@@ -164,7 +164,7 @@ void to_json(Json& j, const MotionSettings& settings) {
     j["appearance"] = settings.appearance;
 }
 
-void from_json(const Json& j, MotionSettings& settings) {
+void from_json(const ParsedJson& j, MotionSettings& settings) {
     MotionSettings decoded;
     decoded.mode = required<GestureMode>(j, "mode");
     decoded.gestures = required<std::vector<GestureBinding>>(j, "gestures");

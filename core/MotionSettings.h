@@ -77,6 +77,6 @@ struct MotionSettings {
 };
 
 void to_json(Json& j, const MotionSettings& settings);
-void from_json(const Json& j, MotionSettings& settings);
+void from_json(const ParsedJson& j, MotionSettings& settings);
 
 } // namespace kavo

@@ -44,7 +44,7 @@ void to_json(Json& j, const ShakeAction& action) {
     putOptional(j, "bundleID", action.bundleID);
 }
 
-void from_json(const Json& j, ShakeAction& action) {
+void from_json(const ParsedJson& j, ShakeAction& action) {
     ShakeAction decoded;
     decoded.modifier = required<ShakeAction::Modifier>(j, "modifier");
     decoded.keyCode = optional<KeyCode>(j, "keyCode");

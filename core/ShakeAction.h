@@ -41,6 +41,6 @@ std::string_view symbol(ShakeAction::Modifier modifier);
 std::string title(ShakeAction::Modifier modifier);
 
 void to_json(Json& j, const ShakeAction& action);
-void from_json(const Json& j, ShakeAction& action);
+void from_json(const ParsedJson& j, ShakeAction& action);
 
 } // namespace kavo

@@ -25,7 +25,9 @@ int hexValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-bool isDashPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+bool isDashPosition(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
 } // namespace
 
 std::optional<Uuid> Uuid::fromString(std::string_view text) {
@@ -59,12 +61,16 @@ std::string Uuid::uuidString() const {
     return out;
 }
 
-void to_json(Json& j, const Uuid& uuid) { j = uuid.uuidString(); }
+void to_json(Json& j, const Uuid& uuid) {
+    j = uuid.uuidString();
+}
 
-void from_json(const Json& j, Uuid& uuid) {
+void from_json(const ParsedJson& j, Uuid& uuid) {
     if (!j.is_string()) throw DecodingError("", "forventede et UUID");
     auto parsed = Uuid::fromString(j.get_ref<const std::string&>());
-    if (!parsed) throw DecodingError("", "\"" + j.get<std::string>() + "\" er ikke et UUID");
+    if (!parsed)
+        throw DecodingError("", json_detail::quoted(j.get_ref<const std::string&>()) +
+                                    " er ikke et UUID");
     uuid = *parsed;
 }
 

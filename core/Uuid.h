@@ -33,7 +33,7 @@ private:
 };
 
 void to_json(Json& j, const Uuid& uuid);
-void from_json(const Json& j, Uuid& uuid);
+void from_json(const ParsedJson& j, Uuid& uuid);
 
 } // namespace kavo
 

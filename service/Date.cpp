@@ -18,7 +18,7 @@ void to_json(Json& j, const Date& date) {
     j = std::isfinite(seconds) ? seconds : 0.0;
 }
 
-void from_json(const Json& j, Date& date) {
+void from_json(const ParsedJson& j, Date& date) {
     date.secondsSinceReferenceDate = decodeValue<double>(j);
 }
 

@@ -35,7 +35,7 @@ void to_json(Json& j, const Dictation& d) {
     putOptional(j, "processingFailure", d.processingFailure);
 }
 
-void from_json(const Json& j, Dictation& d) {
+void from_json(const ParsedJson& j, Dictation& d) {
     d.id = required<Uuid>(j, "id");
     d.date = required<Date>(j, "date");
     d.text = required<std::string>(j, "text");

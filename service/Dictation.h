@@ -39,6 +39,6 @@ struct Dictation {
 // Keys in field order; optional fields omitted when absent. Every
 // non-optional key is required on reading.
 void to_json(Json& j, const Dictation& dictation);
-void from_json(const Json& j, Dictation& dictation);
+void from_json(const ParsedJson& j, Dictation& dictation);
 
 } // namespace kavo

@@ -31,7 +31,7 @@ void to_json(Json& j, const RewriteResponse::Content& content) {
     putOptional(j, "text", content.text);
 }
 
-void from_json(const Json& j, RewriteResponse::Content& content) {
+void from_json(const ParsedJson& j, RewriteResponse::Content& content) {
     content.type = required<std::string>(j, "type");
     content.text = optional<std::string>(j, "text");
 }
@@ -42,7 +42,7 @@ void to_json(Json& j, const RewriteResponse::Output& output) {
     putOptional(j, "content", output.content);
 }
 
-void from_json(const Json& j, RewriteResponse::Output& output) {
+void from_json(const ParsedJson& j, RewriteResponse::Output& output) {
     output.type = required<std::string>(j, "type");
     output.content = optional<std::vector<RewriteResponse::Content>>(j, "content");
 }
@@ -54,7 +54,7 @@ void to_json(Json& j, const RewriteResponse& response) {
     putOptional(j, "usage", response.usage);
 }
 
-void from_json(const Json& j, RewriteResponse& response) {
+void from_json(const ParsedJson& j, RewriteResponse& response) {
     response.status = required<std::string>(j, "status");
     response.output = required<std::vector<RewriteResponse::Output>>(j, "output");
     response.usage = optional<TokenUsage>(j, "usage");

@@ -41,11 +41,11 @@ struct RewriteResponse {
 };
 
 void to_json(Json& j, const RewriteResponse::Content& content);
-void from_json(const Json& j, RewriteResponse::Content& content);
+void from_json(const ParsedJson& j, RewriteResponse::Content& content);
 void to_json(Json& j, const RewriteResponse::Output& output);
-void from_json(const Json& j, RewriteResponse::Output& output);
+void from_json(const ParsedJson& j, RewriteResponse::Output& output);
 // Keys: "status" and "output" (required), "usage".
 void to_json(Json& j, const RewriteResponse& response);
-void from_json(const Json& j, RewriteResponse& response);
+void from_json(const ParsedJson& j, RewriteResponse& response);
 
 } // namespace kavo

@@ -7,7 +7,7 @@ void to_json(Json& j, const TokenInputDetails& details) {
     putOptional(j, "cached_tokens", details.cachedTokens);
 }
 
-void from_json(const Json& j, TokenInputDetails& details) {
+void from_json(const ParsedJson& j, TokenInputDetails& details) {
     details.cachedTokens = optional<std::int64_t>(j, "cached_tokens");
 }
 

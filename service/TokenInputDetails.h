@@ -17,6 +17,6 @@ struct TokenInputDetails {
 
 // Keys: "cached_tokens"; absent members are omitted.
 void to_json(Json& j, const TokenInputDetails& details);
-void from_json(const Json& j, TokenInputDetails& details);
+void from_json(const ParsedJson& j, TokenInputDetails& details);
 
 } // namespace kavo

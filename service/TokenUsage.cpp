@@ -25,7 +25,7 @@ void to_json(Json& j, const TokenUsage& usage) {
     putOptional(j, "input_tokens_details", usage.inputTokensDetails);
 }
 
-void from_json(const Json& j, TokenUsage& usage) {
+void from_json(const ParsedJson& j, TokenUsage& usage) {
     usage.inputTokens = optional<std::int64_t>(j, "input_tokens");
     usage.outputTokens = optional<std::int64_t>(j, "output_tokens");
     usage.totalTokens = optional<std::int64_t>(j, "total_tokens");

@@ -29,6 +29,6 @@ struct TokenUsage {
 // "seconds", "type", "input_tokens_details". A whole number of seconds is
 // written without a fraction ("12", not "12.0"), as the service sends it.
 void to_json(Json& j, const TokenUsage& usage);
-void from_json(const Json& j, TokenUsage& usage);
+void from_json(const ParsedJson& j, TokenUsage& usage);
 
 } // namespace kavo

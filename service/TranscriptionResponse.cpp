@@ -8,7 +8,7 @@ void to_json(Json& j, const TranscriptionResponse& response) {
     putOptional(j, "usage", response.usage);
 }
 
-void from_json(const Json& j, TranscriptionResponse& response) {
+void from_json(const ParsedJson& j, TranscriptionResponse& response) {
     response.text = required<std::string>(j, "text");
     response.usage = optional<TokenUsage>(j, "usage");
 }

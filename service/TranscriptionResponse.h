@@ -18,6 +18,6 @@ struct TranscriptionResponse {
 
 // Keys: "text" (required), "usage". Other members of the reply are ignored.
 void to_json(Json& j, const TranscriptionResponse& response);
-void from_json(const Json& j, TranscriptionResponse& response);
+void from_json(const ParsedJson& j, TranscriptionResponse& response);
 
 } // namespace kavo

@@ -24,7 +24,7 @@ void to_json(Json& j, const UsageEntry& e) {
     putOptional(j, "kind", e.kind);
 }
 
-void from_json(const Json& j, UsageEntry& e) {
+void from_json(const ParsedJson& j, UsageEntry& e) {
     e.id = required<Uuid>(j, "id");
     e.date = required<Date>(j, "date");
     e.model = required<std::string>(j, "model");

@@ -29,6 +29,6 @@ struct UsageEntry {
 
 // Keys in field order; optional fields omitted when absent.
 void to_json(Json& j, const UsageEntry& entry);
-void from_json(const Json& j, UsageEntry& entry);
+void from_json(const ParsedJson& j, UsageEntry& entry);
 
 } // namespace kavo

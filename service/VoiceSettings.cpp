@@ -31,12 +31,12 @@ void to_json(Json& j, const VoiceSettings& s) {
 }
 
 namespace {
-template <class T> void readIfPresent(const Json& j, std::string_view key, T& field) {
+template <class T> void readIfPresent(const ParsedJson& j, std::string_view key, T& field) {
     if (auto value = optional<T>(j, key)) field = std::move(*value);
 }
 } // namespace
 
-void from_json(const Json& j, VoiceSettings& s) {
+void from_json(const ParsedJson& j, VoiceSettings& s) {
     VoiceSettings out;
     readIfPresent(j, "holdKey", out.holdKey);
     readIfPresent(j, "language", out.language);

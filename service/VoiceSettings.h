@@ -40,6 +40,6 @@ bool isRetiredModel(std::string_view model);
 std::string replacingRetiredModel(std::string_view model);
 
 void to_json(Json& j, const VoiceSettings& settings);
-void from_json(const Json& j, VoiceSettings& settings);
+void from_json(const ParsedJson& j, VoiceSettings& settings);
 
 } // namespace kavo
