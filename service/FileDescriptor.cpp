@@ -1,12 +1,35 @@
 #include "service/FileDescriptor.h"
 
+#include "service/FileError.h"
+
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kavo {
 
 FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+FileDescriptor FileDescriptor::openRegular(const std::filesystem::path& path,
+                                           std::error_code& error) {
+    error.clear();
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        error.assign(errno, std::generic_category());
+        return file;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        error.assign(errno, std::generic_category());
+        file.close();
+    } else if (!S_ISREG(info.st_mode)) {
+        error = FileError::notRegularFile;
+        file.close();
+    }
+    return file;
 }
 
 int FileDescriptor::close() {

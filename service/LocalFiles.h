@@ -2,7 +2,9 @@
 
 #include "core/Json.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +17,18 @@ namespace kavo {
 // atomically, so a reader (or the next start after a crash) sees either the
 // old or the new file, never a half-written one.
 //
+// The folders must be real folders: a symbolic link in their place is
+// refused (FileError::linkedFolder), never followed. Files are read only
+// when they are regular files of at most jsonByteLimit bytes.
+//
 // Failures throw std::system_error (file system) or DecodingError (content);
 // what() is the description shown to the user.
 class LocalFiles {
 public:
+    // More than any real history or ledger holds; a larger file is refused
+    // rather than read into memory.
+    static constexpr std::size_t jsonByteLimit = 64 * 1024 * 1024;
+
     // `applicationSupport` is the user's data directory (the folder that
     // holds "Kavo voice"); main wiring passes defaultApplicationSupport().
     explicit LocalFiles(std::filesystem::path applicationSupport);
@@ -36,6 +46,11 @@ public:
     // Creates both folders if needed and narrows them to 700.
     void prepare() const;
 
+    // Removes what atomic writes of the named files left behind when the
+    // program died between creating the temporary file and renaming it.
+    // Best effort: returns how many were removed.
+    int removeLeftoverTemporaries(std::initializer_list<std::string_view> names) const;
+
     // The named file of the data folder decoded as T, or `fallback` when the
     // file does not exist. Does not create anything.
     template <class T> T read(const std::string& name, T fallback) const {
@@ -52,7 +67,9 @@ public:
         writeText(document.dump(-1, ' ', false, Json::error_handler_t::replace), name);
     }
 
-    // The whole file, or none when it does not exist.
+    // The whole file, or none when it does not exist. Anything that is not a
+    // regular file (a FIFO, a link to a device) or is larger than
+    // jsonByteLimit is refused with std::system_error.
     std::optional<std::string> readText(const std::string& name) const;
     // prepare(), then an atomic replace of the file with `bytes` (mode 600).
     void writeText(std::string_view bytes, const std::string& name) const;
@@ -63,6 +80,10 @@ public:
     // an audio file goes through here, so a record can never point outside
     // the audio folder.
     std::optional<std::filesystem::path> audioURL(std::string_view name) const;
+    // Deletes the named audio file; a missing file or Audio folder, or a
+    // name audioURL refuses, is nothing to do. Works inside the Audio folder
+    // itself, never through a link in its place.
+    void removeAudio(std::string_view name) const;
 
 private:
     std::filesystem::path applicationSupport_;

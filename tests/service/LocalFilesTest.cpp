@@ -1,7 +1,9 @@
 #include "service/LocalFiles.h"
 
+#include "service/FileError.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
@@ -141,6 +143,119 @@ TEST_F(LocalFilesTest, ReadDecodesAnExistingFileAndThrowsOnBrokenContent) {
     // A folder in the file's place cannot be read: an error, not the fallback.
     fs::create_directories(files.dataFolder() / "e.json");
     EXPECT_THROW(files.read<std::vector<int>>("e.json", {}), std::system_error);
+}
+
+// A FIFO in a data file's place used to hang the start-up load in open();
+// a link to /dev/zero read until memory ran out.
+TEST_F(LocalFilesTest, ReadRefusesAnythingButARegularFile) {
+    files.prepare();
+    const fs::path folder = files.dataFolder();
+    ASSERT_EQ(::mkfifo((folder / "history.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "usage.json");
+    fs::create_symlink("/dev/urandom", folder / "preferences.json");
+    fs::create_directory(folder / "folder.json");
+    for (const char* name : {"history.json", "usage.json", "preferences.json", "folder.json"}) {
+        try {
+            files.readText(name);
+            ADD_FAILURE() << name << " was read";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), FileError::notRegularFile) << name;
+            EXPECT_EQ(std::string(e.what()), (folder / name).string() + ": Not a regular file");
+        }
+    }
+    // A link to a regular file is read through.
+    writeFile(temp.path() / "elsewhere.json", "[3]");
+    fs::create_symlink(temp.path() / "elsewhere.json", folder / "linked.json");
+    EXPECT_EQ(files.read<std::vector<int>>("linked.json", {}), std::vector<int>{3});
+}
+
+TEST_F(LocalFilesTest, ReadRefusesAFileLargerThanTheLimit) {
+    const fs::path file = files.dataFolder() / "history.json";
+    writeFile(file, "");
+    fs::resize_file(file, LocalFiles::jsonByteLimit + 1); // sparse: costs no disk
+    try {
+        files.readText("history.json");
+        ADD_FAILURE() << "an oversized file was read";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::file_too_large);
+        EXPECT_NE(std::string(e.what()).find("history.json"), std::string::npos);
+    }
+}
+
+// A write interrupted between creating its temporary file and the rename
+// leaves that file behind; the next start removes exactly those.
+TEST_F(LocalFilesTest, RemovesLeftoverTemporariesOfTheNamedFilesOnly) {
+    files.prepare();
+    const fs::path folder = files.dataFolder();
+    const std::vector<std::string> leftovers = {".history.json.Ab3xZ9", ".usage.json.000000"};
+    const std::vector<std::string> kept = {
+        "history.json",         ".history.json.Ab3xZ", ".history.json.Ab3xZ9x",
+        ".history.json.Ab3-Z9", ".other.json.Ab3xZ9",  "history.json.Ab3xZ9",
+        ".linked.json.Ab3xZ9",  ".usage.json.old",
+    };
+    for (const auto& name : leftovers)
+        writeFile(folder / name, "half");
+    for (const auto& name : kept)
+        writeFile(folder / name, "keep");
+    fs::create_directory(folder / ".preferences.json.QQQQQQ");
+    fs::create_symlink(folder / "history.json", folder / ".preferences.json.LnkLnk");
+
+    EXPECT_EQ(files.removeLeftoverTemporaries({"history.json", "usage.json", "preferences.json"}),
+              2);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(),
+                    {"Audio", ".preferences.json.QQQQQQ", ".preferences.json.LnkLnk"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dataFolderEntries(), expected);
+    EXPECT_EQ(readFile(folder / "history.json"), "keep");
+}
+
+// A link in place of one of our folders is refused, never followed: its
+// target's mode stays as it was and nothing inside it is deleted.
+TEST_F(LocalFilesTest, LinkedFoldersAreRefusedNotFollowed) {
+    const fs::path target = temp.path() / "target";
+    fs::create_directories(target);
+    ASSERT_EQ(::chmod(target.c_str(), 0755), 0);
+    writeFile(target / "A.m4a", "audio");
+
+    struct Case {
+        const char* name;
+        fs::path link;
+    };
+    for (const Case& c : {Case{"data folder", files.dataFolder()}, Case{"Audio", files.audio()}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(files.dataFolder());
+        fs::create_directories(c.link.parent_path());
+        fs::create_symlink(target, c.link);
+        try {
+            files.prepare();
+            ADD_FAILURE() << "a linked folder was accepted";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), FileError::linkedFolder);
+            EXPECT_EQ(std::string(e.what()),
+                      c.link.string() + ": Is a symbolic link, not a folder of its own");
+        }
+        EXPECT_THROW(files.write(Json::array(), "history.json"), std::system_error);
+        EXPECT_EQ(permissions(target), 0755u);
+        if (c.link == files.audio()) {
+            EXPECT_THROW(files.removeAudio("A.m4a"), std::system_error);
+        }
+        EXPECT_EQ(readFile(target / "A.m4a"), "audio");
+    }
+}
+
+TEST_F(LocalFilesTest, RemoveAudioDeletesOnlyInsideTheAudioFolder) {
+    files.prepare();
+    writeFile(files.audio() / "A.m4a", "a");
+    writeFile(files.dataFolder() / "history.json", "[]");
+    files.removeAudio("A.m4a");
+    EXPECT_FALSE(fs::exists(files.audio() / "A.m4a"));
+    // Missing files and names that are not plain file names do nothing.
+    files.removeAudio("A.m4a");
+    files.removeAudio("../history.json");
+    EXPECT_TRUE(fs::exists(files.dataFolder() / "history.json"));
+    fs::remove_all(files.audio());
+    files.removeAudio("B.m4a");
 }
 
 TEST_F(LocalFilesTest, AudioURLAcceptsOnlyPlainFileNames) {
