@@ -8,19 +8,23 @@
 namespace kavo {
 
 Keychain::Keychain(std::shared_ptr<SecretStore> store, MainQueue& queue)
-    : store_(std::move(store)), queue_(queue),
-      item_{std::string(service), std::string(account)} {}
+    : store_(std::move(store))
+    , queue_(queue)
+    , item_{std::string(service), std::string(account)} {}
 
 bool Keychain::containsKey() const {
     // Asks for the item only, not its value, so a locked keyring that holds
     // the key still counts as having it (reading it is what needs unlocking).
     const SecretStatus found = store_->exists(item_);
     switch (found.kind) {
-    case SecretStatus::Kind::success: return true;
-    case SecretStatus::Kind::notFound: return false;
-    case SecretStatus::Kind::failed: break;
+    case SecretStatus::Kind::success:
+        return true;
+    case SecretStatus::Kind::notFound:
+        return false;
+    case SecretStatus::Kind::failed:
+        break;
     }
-    throw VoiceError::keyringRead(found.code);
+    throw VoiceError::keyringRead(found.code, found.description);
 }
 
 std::optional<std::string> Keychain::load(SecretStore& store, const SecretItem& item) {
@@ -31,17 +35,22 @@ std::optional<std::string> Keychain::load(SecretStore& store, const SecretItem& 
         // "success, but no usable data": status 0.
         if (!UnicodeText::isValidUtf8(found.value)) throw VoiceError::keyringRead(0);
         return std::move(found.value);
-    case SecretStatus::Kind::notFound: return std::nullopt;
-    case SecretStatus::Kind::failed: break;
+    case SecretStatus::Kind::notFound:
+        return std::nullopt;
+    case SecretStatus::Kind::failed:
+        break;
     }
-    throw VoiceError::keyringRead(found.status.code);
+    throw VoiceError::keyringRead(found.status.code, found.status.description);
 }
 
-std::optional<std::string> Keychain::load() const { return load(*store_, item_); }
+std::optional<std::string> Keychain::load() const {
+    return load(*store_, item_);
+}
 
 void Keychain::loadAsync(Completion<std::optional<std::string>> done) const {
     queue_.background([store = store_, item = item_, &queue = queue_, done = std::move(done)] {
-        auto outcome = Result<std::optional<std::string>>::capture([&] { return load(*store, item); });
+        auto outcome =
+            Result<std::optional<std::string>>::capture([&] { return load(*store, item); });
         queue.post([done, outcome = std::move(outcome)] { done(outcome); });
     });
 }

@@ -1,13 +1,12 @@
 #include "service/UnicodeText.h"
 
+#include <limits>
+#include <memory>
+#include <stdexcept>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
-
-#include <limits>
-#include <memory>
-#include <stdexcept>
 
 namespace kavo::UnicodeText {
 
@@ -31,7 +30,8 @@ template <class F> void forEachCodePoint(std::string_view text, F f) {
         int32_t start = i;
         UChar32 c;
         U8_NEXT_OR_FFFD(s, i, length, c);
-        if (!f(static_cast<char32_t>(c), static_cast<std::size_t>(start), static_cast<std::size_t>(i)))
+        if (!f(static_cast<char32_t>(c), static_cast<std::size_t>(start),
+               static_cast<std::size_t>(i)))
             return;
     }
 }
@@ -85,12 +85,13 @@ std::size_t characterCount(std::string_view text) {
     std::unique_ptr<icu::BreakIterator> it(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status)) return 0;
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), icuLength(text)));
+    icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), icuLength(text)));
     it->setText(unicode);
     std::size_t count = 0;
     it->first();
-    while (it->next() != icu::BreakIterator::DONE) ++count;
+    while (it->next() != icu::BreakIterator::DONE)
+        ++count;
     return count;
 }
 
@@ -98,6 +99,16 @@ bool containsWhiteSpace(std::string_view text) {
     bool found = false;
     forEachCodePoint(text, [&](char32_t c, std::size_t, std::size_t) {
         found = isWhiteSpace(c);
+        return !found;
+    });
+    return found;
+}
+
+bool containsControlOrFormat(std::string_view text) {
+    bool found = false;
+    forEachCodePoint(text, [&](char32_t c, std::size_t, std::size_t) {
+        const auto type = u_charType(static_cast<UChar32>(c));
+        found = type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
         return !found;
     });
     return found;

@@ -21,6 +21,11 @@ std::size_t characterCount(std::string_view text);
 
 bool containsWhiteSpace(std::string_view text);
 
+// Any control character (NUL, ESC, DEL, C1 controls) or format character
+// (zero-width space and joiners, directional marks, the byte-order mark)?
+// Neither can be seen on screen.
+bool containsControlOrFormat(std::string_view text);
+
 // Pieces between white-space characters, empty pieces dropped.
 std::size_t wordCount(std::string_view text);
 

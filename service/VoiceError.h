@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kavo {
 
@@ -10,9 +11,15 @@ namespace kavo {
 // their own description.
 class VoiceError : public std::runtime_error {
 public:
-    explicit VoiceError(const std::string& message) : std::runtime_error(message) {}
+    explicit VoiceError(const std::string& message, std::string detail = {})
+        : std::runtime_error(message)
+        , detail_(std::move(detail)) {}
 
     std::string message() const { return what(); }
+    // The platform's own words for a failure behind the message (the
+    // keyring's error text), or empty. Not part of the message, which is
+    // fixed.
+    const std::string& detail() const { return detail_; }
 
     // The fixed texts, one function per situation.
     static VoiceError unsupportedTranscriptionModel();
@@ -25,9 +32,12 @@ public:
     static VoiceError noKeyForSmartTextTest();
     static VoiceError microphoneFailed();
     static VoiceError playbackFailed();
-    static VoiceError keyringRead(long status);
+    static VoiceError keyringRead(long status, std::string detail = {});
     static VoiceError keyringSave(long status);
     static VoiceError keyringDelete(long status);
+
+private:
+    std::string detail_;
 };
 
 } // namespace kavo

@@ -8,12 +8,7 @@
 #include "service/VoiceError.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace kavo {
 
@@ -27,10 +22,13 @@ constexpr std::string_view invalidKeyError =
     "Indtast en gyldig OpenAI API-nøgle, der starter med sk-.";
 
 // A key as the user typed or pasted it is accepted when it looks like an
-// OpenAI key: "sk-", at least 21 characters, no white space anywhere.
+// OpenAI key: "sk-", at least 21 characters, no white space anywhere. Nor
+// anything invisible (a pasted zero-width space, NUL, ESC): such a key would
+// fail every call without the user being able to see why.
 bool isWellFormedKey(std::string_view key) {
-    return key.starts_with("sk-") && UnicodeText::characterCount(key) >= 21 &&
-           !UnicodeText::containsWhiteSpace(key);
+    return key.starts_with("sk-") && UnicodeText::isValidUtf8(key) &&
+           UnicodeText::characterCount(key) >= 21 && !UnicodeText::containsWhiteSpace(key) &&
+           !UnicodeText::containsControlOrFormat(key);
 }
 
 std::string firstNonEmptyText(const std::vector<Dictation>& history) {
@@ -56,23 +54,35 @@ VoiceStore::~VoiceStore() {
     lifetime_.reset();
 }
 
-// The steps run as one unit: the first that throws ends it, and whatever was
-// read before stays.
+// The file steps run as one unit: the first that throws ends it, and
+// whatever was read before stays. The keyring is asked apart from them: a
+// keyring that fails or does not answer says nothing about the files, and
+// marking them unhealthy would stop every write of history and usage for
+// the whole session.
 void VoiceStore::load() {
     loading_ = true;
     storageHealthy_ = true;
     try {
         files_.prepare();
+        files_.removeLeftoverTemporaries({preferencesFile, historyFile, usageFile});
         setSettings(files_.read<VoiceSettings>(std::string(preferencesFile), VoiceSettings{}));
         history_ = files_.read<std::vector<Dictation>>(std::string(historyFile), {});
         usage_ = files_.read<std::vector<UsageEntry>>(std::string(usageFile), {});
         lastText_ = firstNonEmptyText(history_);
-        hasKey_ = keychain_.containsKey();
-        if (hasKey_) apiStatus_ = keyUntestedStatus;
     } catch (...) {
         storageHealthy_ = false;
         error_ = "Lokale data kunne ikke indlæses: " + describeError(std::current_exception()) +
                  ". Originalfilerne bevares.";
+    }
+    try {
+        hasKey_ = keychain_.containsKey();
+        if (hasKey_) apiStatus_ = keyUntestedStatus;
+    } catch (const VoiceError& e) {
+        hasKey_ = false;
+        apiStatus_ = e.detail().empty() ? e.message() : e.message() + " " + e.detail();
+    } catch (const std::exception& e) {
+        hasKey_ = false;
+        apiStatus_ = e.what();
     }
     loading_ = false;
 }
@@ -157,17 +167,15 @@ void VoiceStore::recordUsage(const std::string& model, double duration,
 }
 
 bool VoiceStore::removeRecord(const Dictation& item) {
-    if (item.audioFile) {
-        // A name that is not a plain file name resolves to nothing: the
-        // record goes, and no file is touched.
-        if (auto file = files_.audioURL(*item.audioFile)) {
-            struct stat info {};
-            if (::lstat(file->c_str(), &info) == 0 && ::unlink(file->c_str()) != 0) {
-                std::error_code error(errno, std::generic_category());
-                error_ = std::string("Kunne ikke slette lydfilen: ") +
-                         std::system_error(error, file->string()).what();
-                return false;
-            }
+    // While storage is unhealthy the history file on disk still names this
+    // record's audio; deleting the file would leave the record without its
+    // audio once the user repairs the files.
+    if (item.audioFile && storageHealthy_) {
+        try {
+            files_.removeAudio(*item.audioFile);
+        } catch (const std::exception& e) {
+            error_ = std::string("Kunne ikke slette lydfilen: ") + e.what();
+            return false;
         }
     }
     // `item` may be a record of history_ itself, which the erase moves other

@@ -32,10 +32,12 @@ class OpenAIClient;
 // comes back through the MainQueue and is dropped if the store is gone, or,
 // for key-dependent results, if the key was saved or deleted meanwhile.
 //
-// The constructor runs the start-up load. If it fails, storageHealthy stays
-// false for the rest of the process and nothing writes any of the three
-// files again: changes live in memory only and the broken files stay on
-// disk for the user to repair.
+// The constructor runs the start-up load. If reading the files fails,
+// storageHealthy stays false for the rest of the process and nothing writes
+// or deletes any of the user's files again: changes live in memory only and
+// the broken files (and the audio they name) stay on disk for the user to
+// repair. A keyring that fails at start-up only leaves hasKey false, with
+// its error in apiStatus.
 class VoiceStore {
 public:
     using Clock = std::function<Date()>;

@@ -100,9 +100,12 @@ TEST_F(VoiceStoreTest, LoadsTheFilesMigratesTheModelAndFindsTheKey) {
     entry.model = "gpt-transcribe";
     entry.costBasis = "Lydvarighed";
     writeFile(data("usage.json"), encodeJson(std::vector<UsageEntry>{entry}));
+    // What a write killed before its rename left behind.
+    writeFile(data(".history.json.x1Y2z3"), "[{\"half");
     putKey(validKey);
 
     auto store = makeStore();
+    EXPECT_FALSE(fs::exists(data(".history.json.x1Y2z3")));
     EXPECT_TRUE(store->storageHealthy());
     EXPECT_EQ(store->settings().model, "gpt-transcribe");
     EXPECT_EQ(store->history(), (std::vector<Dictation>{newest, older, oldest}));
@@ -132,32 +135,45 @@ TEST_F(VoiceStoreTest, AKeyInALockedKeyringStillCountsAsStoredAtStart) {
     EXPECT_EQ(store->apiStatus(), "Nøgle gemt i Nøglering · endnu ikke testet");
 }
 
+// A keyring that fails or does not answer at start-up says nothing about the
+// local files: they stay writable, and the API line shows the keyring's error.
+TEST_F(VoiceStoreTest, AKeyringFailingAtStartLeavesTheFilesHealthy) {
+    putKey(validKey);
+    secrets->script(FakeSecretStore::Operation::exists,
+                    SecretStatus::failed(24, "The keyring did not answer within 3 s"));
+    auto store = makeStore();
+    EXPECT_TRUE(store->storageHealthy());
+    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->hasKey());
+    EXPECT_EQ(store->apiStatus(),
+              "Nøglering kunne ikke læses (24). The keyring did not answer within 3 s");
+    store->storeDictation(record("gemt"));
+    EXPECT_EQ(decodeJson<std::vector<Dictation>>(readFile(data("history.json"))), store->history());
+}
+
 // After a failed load the broken files stay as they are: no operation writes
 // any of the three files again.
 TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
     struct Case {
         const char* name;
         std::string prefs, history, usage;
-        bool keychainFails = false;
         std::string errorContains;
     };
     const std::string goodPrefs = R"({"language":"en"})";
     const std::string goodUsage =
         R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1,"model":"m","duration":0,"estimatedUSD":0,"costBasis":"Lydvarighed"}])";
     const std::vector<Case> cases = {
-        {"history is an object", goodPrefs, "{}", goodUsage, false, "Dataene kunne ikke læses"},
+        {"history is an object", goodPrefs, "{}", goodUsage, "Dataene kunne ikke læses"},
         {"history record without inserted", goodPrefs,
          R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1,"text":"","duration":0,"model":"m","language":"da","app":"a"}])",
-         goodUsage, false, "inserted"},
-        {"usage entry without costBasis", goodPrefs, "[]",
+         goodUsage, "inserted"},
+        {"usage entry without costBasis", goodPrefs,
+         encodeJson(std::vector<Dictation>{record("med lyd", "A.m4a")}),
          R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1,"model":"m","duration":0,"estimatedUSD":0}])",
-         false, "costBasis"},
-        {"usdToDKK as text", R"({"usdToDKK":"6.5"})", "[]", goodUsage, false, "usdToDKK"},
-        {"holdKey outside the four", R"({"holdKey":"leftShift"})", "[]", goodUsage, false,
-         "holdKey"},
-        {"truncated history", goodPrefs, "[{", goodUsage, false, "ikke gyldig JSON"},
-        {"keyring cannot be read", goodPrefs, "[]", goodUsage, true,
-         "Nøglering kunne ikke læses (7)"},
+         "costBasis"},
+        {"usdToDKK as text", R"({"usdToDKK":"6.5"})", "[]", goodUsage, "usdToDKK"},
+        {"holdKey outside the four", R"({"holdKey":"leftShift"})", "[]", goodUsage, "holdKey"},
+        {"truncated history", goodPrefs, "[{", goodUsage, "ikke gyldig JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,9 +182,6 @@ TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
         writeFile(data("history.json"), c.history);
         writeFile(data("usage.json"), c.usage);
         writeFile(files.audio() / "A.m4a", "audio");
-        secrets->clearScripts();
-        if (c.keychainFails)
-            secrets->script(FakeSecretStore::Operation::exists, SecretStatus::failed(7, "no"));
         const auto before = snapshot();
 
         auto store = makeStore();
@@ -187,7 +200,8 @@ TEST_F(VoiceStoreTest, FailedLoadKeepsWhatWasReadAndNeverWritesAgain) {
         }
         EXPECT_FALSE(store->hasKey());
 
-        // Every writing operation now changes memory only.
+        // Every writing operation now changes memory only, and no audio file
+        // goes: the history on disk still names it.
         VoiceSettings s = store->settings();
         s.sound = false;
         store->setSettings(s);
@@ -440,6 +454,13 @@ TEST_F(VoiceStoreTest, SaveKeyAcceptsOnlyWellFormedKeys) {
         {"sk-abcdefgh\u00A0ijklmnopqrs", false},
         {"pk-abcdefghijklmnopqrstu", false},
         {"", false},
+        // Invisible characters inside: NUL, ESC, DEL, zero-width space, BOM.
+        {std::string("sk-abcdefgh\0ijklmnopqrs", 23), false},
+        {"sk-abcdefgh\x1Bijklmnopqrs", false},
+        {"sk-abcdefgh\x7Fijklmnopqrs", false},
+        {"sk-abcdefgh\u200Bijklmnopqrs", false},
+        {"sk-abcdefghijklmnopqrs\uFEFF", false},
+        {"sk-abcdefgh\xFFijklmnopqrs", false}, // not UTF-8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
