@@ -12,11 +12,12 @@ public:
     enum class Kind {
         timedOut,      // no progress within the idle time-out, or over the total time
         cannotConnect, // name lookup or connection failed
-        other,         // TLS, protocol, local failures
+        other,         // TLS, protocol, local failures, a body over the request's limit
     };
 
     HttpError(Kind kind, const std::string& description)
-        : std::runtime_error(description), kind_(kind) {}
+        : std::runtime_error(description)
+        , kind_(kind) {}
 
     Kind kind() const { return kind_; }
 

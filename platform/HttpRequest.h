@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,14 @@ struct HttpRequest {
     double timeout = 60;
     // Off: a 3xx reply is returned as it is.
     bool followRedirects = false;
+    // Most bytes a 2xx reply's body may have, counted after content
+    // encodings are undone (a few KiB of gzip can inflate to gigabytes). A
+    // longer body fails the request with HttpError as soon as it passes the
+    // limit, and never takes much more memory than the limit. A reply with
+    // any other status is read only as far as a short error text needs (a
+    // few KiB, never more than this limit), and its body comes back cut
+    // short there.
+    std::size_t bodyLimit = 8 * 1'048'576;
 
     friend bool operator==(const HttpRequest&, const HttpRequest&) = default;
 };

@@ -6,11 +6,10 @@
 #include "service/UnicodeText.h"
 #include "service/VoiceError.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
@@ -42,31 +41,35 @@ void appendTextField(std::string& body, std::string_view boundary, std::string_v
     body += crlf;
 }
 
-[[noreturn]] void throwFileError(int error, const std::filesystem::path& file) {
-    throw std::system_error(error, std::generic_category(), file.filename().string());
+[[noreturn]] void throwFileError(std::error_code error, const std::filesystem::path& file) {
+    throw std::system_error(error, file.filename().string());
 }
 
 // Appends the whole file to `body`. The size is checked before a byte is
 // read, and again while reading in case the file grows, so an oversized
 // file never enters memory.
 void appendAudio(std::string& body, const std::filesystem::path& file, std::size_t trailerSize) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throwFileError(errno, file);
+    std::error_code openError;
+    FileDescriptor fd = FileDescriptor::openRegular(file, openError);
+    if (openError) throwFileError(openError, file);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throwFileError(errno, file);
+    if (::fstat(fd.get(), &info) != 0) throwFileError({errno, std::generic_category()}, file);
     const auto expected = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
     if (expected >= OpenAIClient::audioByteLimit) throw VoiceError::recordingTooLarge();
 
     body.reserve(body.size() + expected + trailerSize);
     const std::size_t start = body.size();
-    if (int error = fd.appendTo(body, OpenAIClient::audioByteLimit)) throwFileError(error, file);
+    if (int error = fd.appendTo(body, OpenAIClient::audioByteLimit))
+        throwFileError({error, std::generic_category()}, file);
     if (body.size() - start >= OpenAIClient::audioByteLimit) throw VoiceError::recordingTooLarge();
 }
 
 } // namespace
 
 OpenAIClient::OpenAIClient(MainQueue& queue, std::shared_ptr<HttpClient> http, std::string baseURL)
-    : queue_(queue), http_(std::move(http)), baseURL_(std::move(baseURL)) {
+    : queue_(queue)
+    , http_(std::move(http))
+    , baseURL_(std::move(baseURL)) {
     if (!baseURL_.empty() && baseURL_.back() == '/') baseURL_.pop_back();
 }
 
@@ -94,6 +97,7 @@ HttpRequest OpenAIClient::transcriptionRequest(std::string_view baseURL,
     request.method = "POST";
     request.url = joined(baseURL, "/v1/audio/transcriptions");
     request.timeout = requestTimeout;
+    request.bodyLimit = replyByteLimit;
     request.headers = {authorization(key),
                        {"Content-Type", "multipart/form-data; boundary=" + boundary}};
 
@@ -128,6 +132,7 @@ HttpRequest OpenAIClient::rewriteRequest(std::string_view baseURL, std::string_v
     request.method = "POST";
     request.url = joined(baseURL, "/v1/responses");
     request.timeout = requestTimeout;
+    request.bodyLimit = replyByteLimit;
     request.headers = {authorization(key), {"Content-Type", "application/json"}};
     // Text that is not valid UTF-8 cannot be written as JSON: the
     // serialiser's error goes to the caller.
@@ -143,6 +148,7 @@ HttpRequest OpenAIClient::validationRequest(std::string_view baseURL, std::strin
     // The only accepted names need no percent-encoding.
     request.url = joined(baseURL, "/v1/models/" + std::string(model));
     request.timeout = requestTimeout;
+    request.bodyLimit = replyByteLimit;
     request.headers = {authorization(key)};
     return request;
 }

@@ -42,6 +42,9 @@ public:
     static constexpr std::size_t promptCharacterLimit = 16'000;
     // Idle time-out of every request, in seconds.
     static constexpr double requestTimeout = 60;
+    // Longest reply body of every request, in bytes once decoded: the
+    // replies are short JSON, far below this.
+    static constexpr std::size_t replyByteLimit = 4 * 1'048'576;
 
     // `baseURL` is scheme and host (and port), without a path: the
     // production API or a local stand-in.
@@ -66,9 +69,9 @@ public:
     // before anything is sent. transcriptionRequest checks the file's size
     // before reading it and reads it straight into the request body.
     static HttpRequest transcriptionRequest(std::string_view baseURL,
-                                            const std::filesystem::path& file,
-                                            std::string_view key, std::string_view model,
-                                            std::string_view language, const Uuid& boundary);
+                                            const std::filesystem::path& file, std::string_view key,
+                                            std::string_view model, std::string_view language,
+                                            const Uuid& boundary);
     static HttpRequest rewriteRequest(std::string_view baseURL, std::string_view text,
                                       std::string_view prompt, std::string_view key);
     static HttpRequest validationRequest(std::string_view baseURL, std::string_view key,

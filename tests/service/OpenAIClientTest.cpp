@@ -3,17 +3,18 @@
 #include "platform/HttpError.h"
 #include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeMainQueue.h"
+#include "service/FileError.h"
 #include "service/SmartText.h"
 #include "service/VoiceError.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -48,7 +49,8 @@ protected:
 
     template <class T> static std::string describe(const Result<T>& result) {
         if (result.ok()) return "ok";
-        if (result.template errorAs<VoiceError>()) return "VoiceError: " + result.errorDescription();
+        if (result.template errorAs<VoiceError>())
+            return "VoiceError: " + result.errorDescription();
         if (result.template errorAs<DecodingError>()) return "DecodingError";
         if (result.template errorAs<HttpError>()) return "HttpError: " + result.errorDescription();
         if (result.template errorAs<std::system_error>()) return "system_error";
@@ -67,7 +69,8 @@ TEST_F(OpenAIClientTest, TranscriptionRequestIsMultipartByteForByte) {
     const std::string fileHead =
         "--" + boundary +
         "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"dictation.m4a\"\r\n"
-        "Content-Type: audio/mp4\r\n\r\n" + audio + "\r\n--" + boundary + "--\r\n";
+        "Content-Type: audio/mp4\r\n\r\n" +
+        audio + "\r\n--" + boundary + "--\r\n";
     auto field = [](const std::string& name, const std::string& value) {
         return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
                "\"\r\n\r\n" + value + "\r\n";
@@ -128,10 +131,30 @@ TEST_F(OpenAIClientTest, TranscriptionKeepsThePlatformsDescriptionOfAReadError) 
         EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
         EXPECT_EQ(std::string(e.what()), "missing.m4a: " + std::generic_category().message(ENOENT));
     }
-    EXPECT_THROW(OpenAIClient::transcriptionRequest(base, dir_, "k", "gpt-transcribe", "",
-                                                    boundaryId),
-                 std::system_error)
-        << "a folder is not an audio file";
+}
+
+// A FIFO in the recording's place used to block the worker in open() for
+// ever; a device would be read without end.
+TEST_F(OpenAIClientTest, TranscriptionRefusesAnythingButARegularFile) {
+    const fs::path fifo = dir_ / "fifo.m4a";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = dir_ / "zero.m4a";
+    fs::create_symlink("/dev/zero", zero);
+    for (const fs::path& file : {fifo, zero, fs::path(dir_)}) {
+        try {
+            OpenAIClient::transcriptionRequest(base, file, "k", "gpt-transcribe", "", boundaryId);
+            ADD_FAILURE() << file << " was accepted";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), FileError::notRegularFile) << file;
+            EXPECT_EQ(std::string(e.what()), file.filename().string() + ": Not a regular file");
+        }
+    }
+    // A link to a real recording is read as the recording.
+    const fs::path real = writeFile("real.m4a", audio);
+    fs::create_symlink(real, dir_ / "linked.m4a");
+    const auto request = OpenAIClient::transcriptionRequest(base, dir_ / "linked.m4a", "k",
+                                                            "gpt-transcribe", "", boundaryId);
+    EXPECT_NE(request.body.find(audio), std::string::npos);
 }
 
 TEST_F(OpenAIClientTest, RewriteBodyHoldsExactlyTheSixMembers) {
@@ -160,7 +183,8 @@ TEST_F(OpenAIClientTest, RewriteBodyHoldsExactlyTheSixMembers) {
 
 TEST_F(OpenAIClientTest, PromptLimitCountsCharactersAfterTrimming) {
     std::string limit;
-    for (int i = 0; i < 16'000; ++i) limit += "e\u0301"; // one character, three bytes
+    for (int i = 0; i < 16'000; ++i)
+        limit += "e\u0301"; // one character, three bytes
     EXPECT_NO_THROW(OpenAIClient::rewriteRequest(base, "x", "\n\n " + limit + " \n\n", "k"));
     try {
         OpenAIClient::rewriteRequest(base, "x", limit + "a", "k");
@@ -260,8 +284,9 @@ TEST_F(OpenAIClientTest, RepliesAreCheckedThenDecoded) {
     for (const auto& c : cases) {
         http_->respondWith(c.status, c.body);
         std::vector<std::string> outcomes;
-        client_.transcribe(file, "k", "gpt-transcribe", "da",
-                           [&](Result<TranscriptionResponse> r) { outcomes.push_back(describe(r)); });
+        client_.transcribe(file, "k", "gpt-transcribe", "da", [&](Result<TranscriptionResponse> r) {
+            outcomes.push_back(describe(r));
+        });
         client_.rewrite("t", "p", "k",
                         [&](Result<RewriteResponse> r) { outcomes.push_back(describe(r)); });
         client_.validate("k", "gpt-transcribe",

@@ -1,35 +1,36 @@
 // The OpenAI client over the real libcurl adapter, against a local HTTP
 // server standing in for OpenAI on 127.0.0.1.
 
-#include "service/OpenAIClient.h"
-
 #include "core/Json.h"
 #include "platform/HttpError.h"
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/linux/curl/CurlHttpClient.h"
+#include "service/OpenAIClient.h"
 #include "service/VoiceError.h"
+#include "tests/support/GzipZeros.h"
 #include "tests/support/TempFolder.h"
 
-#include <httplib.h>
-
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
 #include <mutex>
+#include <netinet/in.h>
 #include <optional>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace kavo {
@@ -72,39 +73,43 @@ public:
                 received_.push_back(r);
                 respond = respond_;
             }
-            if (respond) respond(req, res);
-            else res.set_content("{}", "application/json");
+            if (respond)
+                respond(req, res);
+            else
+                res.set_content("{}", "application/json");
         };
-        server_.Post("/v1/responses", [record](const httplib::Request& req, httplib::Response& res,
-                                               const httplib::ContentReader& reader) {
-            record(req, res, &reader);
-        });
+        server_.Post("/v1/responses",
+                     [record](const httplib::Request& req, httplib::Response& res,
+                              const httplib::ContentReader& reader) { record(req, res, &reader); });
         // Multipart bodies are read through httplib's own parser: a second,
         // independent reading of what the client sent.
-        server_.Post("/v1/audio/transcriptions", [record, this](const httplib::Request& req,
-                                                                httplib::Response& res,
-                                                                const httplib::ContentReader& reader) {
-            std::vector<httplib::MultipartFormData> parts;
-            reader(
-                [&parts](const httplib::MultipartFormData& part) {
-                    parts.push_back(part);
-                    return true;
-                },
-                [&parts](const char* data, std::size_t length) {
-                    parts.back().content.append(data, length);
-                    return true;
-                });
-            {
-                std::lock_guard lock(mutex_);
-                parts_ = parts;
-            }
-            record(req, res, nullptr);
-        });
-        server_.Get(R"(/v1/models/.*)", [record](const httplib::Request& req,
-                                                 httplib::Response& res) { record(req, res, nullptr); });
+        server_.Post("/v1/audio/transcriptions",
+                     [record, this](const httplib::Request& req, httplib::Response& res,
+                                    const httplib::ContentReader& reader) {
+                         std::vector<httplib::MultipartFormData> parts;
+                         reader(
+                             [&parts](const httplib::MultipartFormData& part) {
+                                 parts.push_back(part);
+                                 return true;
+                             },
+                             [&parts](const char* data, std::size_t length) {
+                                 parts.back().content.append(data, length);
+                                 return true;
+                             });
+                         {
+                             std::lock_guard lock(mutex_);
+                             parts_ = parts;
+                         }
+                         record(req, res, nullptr);
+                     });
+        server_.Get(R"(/v1/models/.*)",
+                    [record](const httplib::Request& req, httplib::Response& res) {
+                        record(req, res, nullptr);
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~LocalOpenAI() {
@@ -175,13 +180,15 @@ std::string jsonReply(const std::string& body) {
 // `reply` as it is and closes the connection.
 class RawRecorder {
 public:
-    explicit RawRecorder(std::string reply) : reply_(std::move(reply)) {
+    explicit RawRecorder(std::string reply)
+        : reply_(std::move(reply)) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        if (listener_ < 0 ||
+            ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
             ::listen(listener_, 1) != 0 ||
             ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("the raw recorder cannot listen");
@@ -244,13 +251,63 @@ private:
     std::string body_;
 };
 
+constexpr std::size_t gibibyte = std::size_t{1} << 30;
+const std::string zeros(64 * 1024, '\0');
+
+// Responders for replies no sane server sends. Binary content types keep
+// httplib from compressing the bodies itself.
+
+// A 200 whose chunked body never ends.
+void endlessBody(const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [](std::size_t, httplib::DataSink& sink) {
+                                         return sink.write(zeros.data(), zeros.size());
+                                     });
+}
+
+// `status` with a body of `size` zero bytes, counting into `served` (when
+// given) what reached the connection.
+LocalOpenAI::Responder zeroBody(int status, std::size_t size,
+                                std::shared_ptr<std::atomic<std::size_t>> served = nullptr) {
+    return [=](const httplib::Request&, httplib::Response& res) {
+        res.status = status;
+        res.set_content_provider(
+            size, "application/octet-stream",
+            [served](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                const std::size_t n = std::min(length, zeros.size());
+                if (!sink.write(zeros.data(), n)) return false;
+                if (served) *served += n;
+                return true;
+            });
+    };
+}
+
+// `status` with a gzip body that inflates to `size` zero bytes.
+LocalOpenAI::Responder gzipBody(int status, std::size_t size) {
+    const std::size_t piece = std::min<std::size_t>(size, 1'048'576);
+    if (size % piece != 0) throw std::invalid_argument("the size is not a whole number of pieces");
+    auto gzip = std::make_shared<testsupport::GzipZeros>(piece, size / piece);
+    return [status, gzip](const httplib::Request&, httplib::Response& res) {
+        res.status = status;
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content_provider(gzip->wireSize(), "application/octet-stream",
+                                 [gzip](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                     return gzip->writeTo(
+                                         [&sink](const char* data, std::size_t length) {
+                                             return sink.write(data, length);
+                                         });
+                                 });
+    };
+}
+
 class OpenAIHttpTest : public ::testing::Test {
 protected:
     // A recording-sized file of arbitrary bytes, CR LF and NUL included.
     fs::path audioFile(std::size_t size, std::string* bytes) {
         std::mt19937 random(42);
         bytes->resize(size);
-        for (auto& b : *bytes) b = static_cast<char>(random());
+        for (auto& b : *bytes)
+            b = static_cast<char>(random());
         bytes->replace(100, 4, "\r\n\0-", 4);
         fs::path path = temp_.path() / "recording.m4a";
         testsupport::writeFile(path, *bytes);
@@ -267,9 +324,12 @@ protected:
         if (result.template errorAs<DecodingError>()) return "DecodingError";
         if (auto* e = result.template errorAs<HttpError>()) {
             switch (e->kind()) {
-            case HttpError::Kind::timedOut: return "HttpError timedOut";
-            case HttpError::Kind::cannotConnect: return "HttpError cannotConnect";
-            case HttpError::Kind::other: return "HttpError other";
+            case HttpError::Kind::timedOut:
+                return "HttpError timedOut";
+            case HttpError::Kind::cannotConnect:
+                return "HttpError cannotConnect";
+            case HttpError::Kind::other:
+                return "HttpError other";
             }
         }
         return "other: " + result.errorDescription();
@@ -291,7 +351,8 @@ protected:
 TEST_F(OpenAIHttpTest, TranscriptionArrivesByteForByte) {
     std::string audio;
     const fs::path file = audioFile(300'000, &audio);
-    RawRecorder recorder(jsonReply(R"({"text":"Hej verden","usage":{"type":"duration","seconds":4}})"));
+    RawRecorder recorder(
+        jsonReply(R"({"text":"Hej verden","usage":{"type":"duration","seconds":4}})"));
 
     std::optional<Result<TranscriptionResponse>> reply;
     OpenAIClient(queue_, std::make_shared<CurlHttpClient>(), recorder.baseURL())
@@ -353,7 +414,8 @@ TEST_F(OpenAIHttpTest, AStandardMultipartParserReadsTheTranscriptionFields) {
 
 TEST_F(OpenAIHttpTest, RewriteSendsCompactJsonWithSixMembers) {
     server_.respondWith(
-        200, R"({"status":"completed","output":[{"type":"message","content":[{"type":"output_text","text":" Hej. "}]}]})");
+        200,
+        R"({"status":"completed","output":[{"type":"message","content":[{"type":"output_text","text":" Hej. "}]}]})");
     std::optional<Result<RewriteResponse>> reply;
     client().rewrite("hej \"du\"\næøå", "  Ret teksten.\n", "sk-test",
                      [&](Result<RewriteResponse> r) { reply = std::move(r); });
@@ -477,7 +539,8 @@ TEST_F(OpenAIHttpTest, AStalledServerTimesOutOnTheIdleTimeOut) {
     };
     for (const auto& k : cases) {
         CurlHttpClient http(k.session);
-        HttpRequest request = OpenAIClient::validationRequest(server_.baseURL(), "k", "gpt-transcribe");
+        HttpRequest request =
+            OpenAIClient::validationRequest(server_.baseURL(), "k", "gpt-transcribe");
         request.timeout = k.request;
         const auto start = Clock::now();
         try {
@@ -496,12 +559,12 @@ TEST_F(OpenAIHttpTest, AStalledServerTimesOutOnTheIdleTimeOut) {
 TEST_F(OpenAIHttpTest, TheResourceTimeOutBoundsABusyReply) {
     // One byte every 50 ms keeps the connection from ever being idle.
     server_.respondWith([this](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/json",
-                                         [this](std::size_t, httplib::DataSink& sink) {
-                                             if (server_.released()) return false;
-                                             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                                             return sink.write(" ", 1);
-                                         });
+        res.set_chunked_content_provider(
+            "application/json", [this](std::size_t, httplib::DataSink& sink) {
+                if (server_.released()) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return sink.write(" ", 1);
+            });
     });
     const auto start = Clock::now();
     EXPECT_EQ(validate(client({30, 1})), "HttpError timedOut");
@@ -552,17 +615,105 @@ TEST_F(OpenAIHttpTest, AKeyThatWouldBreakTheHeaderIsNeverSent) {
     EXPECT_TRUE(server_.received().empty()) << server_.received().size() << " requests arrived";
 }
 
+// Replies are short JSON; anything longer, however it arrives, is refused
+// once its decoded bytes pass the client's limit, not held in memory whole.
+TEST_F(OpenAIHttpTest, AnOversizedReplyIsRefusedAtTheLimit) {
+    struct Case {
+        const char* name;
+        LocalOpenAI::Responder respond;
+    };
+    const std::vector<Case> cases = {
+        {"endless chunked body", endlessBody},
+        {"gzip inflating to 1 GiB", gzipBody(200, gibibyte)},
+    };
+    const OpenAIClient c = client();
+    for (const auto& k : cases) {
+        server_.respondWith(k.respond);
+        std::optional<Result<void>> result;
+        c.validate("sk-test", "gpt-transcribe", [&](Result<void> r) { result = std::move(r); });
+        queue_.runUntilIdle();
+        ASSERT_TRUE(result) << k.name;
+        EXPECT_EQ(describe(*result), "HttpError other") << k.name;
+        EXPECT_EQ(result->errorDescription(), "The reply is larger than 4194304 bytes") << k.name;
+    }
+}
+
+// The client reads an error from its status alone: of a huge error body
+// only the start is kept, and the rest is not even downloaded.
+TEST_F(OpenAIHttpTest, AnErrorWithAHugeBodyKeepsItsStatusAndLittleElse) {
+    auto served = std::make_shared<std::atomic<std::size_t>>(0);
+    server_.respondWith(zeroBody(401, gibibyte, served));
+    EXPECT_EQ(validate(client()), "OpenAI afviste API-nøglen. Kontrollér nøglen under API.");
+
+    *served = 0;
+    CurlHttpClient http;
+    const HttpResponse response =
+        http.send(OpenAIClient::validationRequest(server_.baseURL(), "k", "gpt-transcribe"));
+    EXPECT_EQ(response.statusCode, 401);
+    EXPECT_TRUE(response.body == std::string(CurlHttpClient::errorBodyKept, '\0'))
+        << response.body.size() << " bytes kept";
+    EXPECT_LT(served->load(), gibibyte) << "the whole body was downloaded";
+}
+
+// Through the transport directly, with a limit as small as an update check
+// uses: the limit counts decoded bytes and holds to the byte; an error body
+// is cut at errorBodyKept, or at the limit when that is smaller.
+TEST_F(OpenAIHttpTest, TheBodyLimitHoldsToTheByte) {
+    constexpr std::size_t limit = 16'384;
+    constexpr std::size_t kept = CurlHttpClient::errorBodyKept;
+    const std::string url = server_.baseURL() + "/v1/models/gpt-transcribe";
+    struct Case {
+        const char* name;
+        LocalOpenAI::Responder respond;
+        std::size_t limit;
+        std::optional<std::size_t> bodyKept; // none: refused
+    };
+    const std::vector<Case> cases = {
+        {"200 at the limit", zeroBody(200, limit), limit, limit},
+        {"200 one byte over", zeroBody(200, limit + 1), limit, std::nullopt},
+        {"gzip inflating to the limit", gzipBody(200, limit), limit, limit},
+        {"gzip inflating one byte over", gzipBody(200, limit + 1), limit, std::nullopt},
+        {"endless chunked body", endlessBody, limit, std::nullopt},
+        {"404 of errorBodyKept bytes", zeroBody(404, kept), limit, kept},
+        {"404 one byte longer", zeroBody(404, kept + 1), limit, kept},
+        {"gzip 404 inflating to 1 GiB", gzipBody(404, gibibyte), limit, kept},
+        {"404 over a smaller limit", zeroBody(404, kept), 100, 100},
+    };
+    CurlHttpClient http;
+    for (const auto& k : cases) {
+        server_.respondWith(k.respond);
+        HttpRequest request;
+        request.url = url;
+        request.bodyLimit = k.limit;
+        try {
+            const HttpResponse response = http.send(request);
+            if (!k.bodyKept) {
+                ADD_FAILURE() << k.name << ": accepted " << response.body.size() << " bytes";
+                continue;
+            }
+            EXPECT_TRUE(response.body == std::string(*k.bodyKept, '\0'))
+                << k.name << ": " << response.body.size() << " bytes";
+        } catch (const HttpError& e) {
+            EXPECT_FALSE(k.bodyKept) << k.name << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()),
+                      "The reply is larger than " + std::to_string(k.limit) + " bytes")
+                << k.name;
+        }
+    }
+}
+
 TEST_F(OpenAIHttpTest, RequestsFromSeveralThreadsAtOnce) {
     CurlHttpClient http;
     std::vector<long> statuses(6);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < statuses.size(); ++i)
         threads.emplace_back([&, i] {
-            statuses[i] = http.send(OpenAIClient::validationRequest(server_.baseURL(), "k",
-                                                                    "gpt-transcribe"))
-                              .statusCode;
+            statuses[i] =
+                http.send(OpenAIClient::validationRequest(server_.baseURL(), "k", "gpt-transcribe"))
+                    .statusCode;
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(statuses, std::vector<long>(6, 200));
     EXPECT_EQ(server_.received().size(), 6u);
 }

@@ -2,10 +2,10 @@
 
 #include "platform/HttpError.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <curl/curl.h>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -31,9 +31,77 @@ struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+// Below this size a reply body grows by doubling, as strings do.
+constexpr std::size_t smallBody = 64 * 1024;
+
+// Appends `data`, never letting the buffer's capacity pass `limit`, which
+// the caller has checked the body stays within. A body that outgrows
+// smallBody gets the whole limit at once: growing further by doubling
+// would hold a half-limit buffer and its successor at the same time, and
+// std::string's own growth would go up to twice the limit. The pages of
+// the limit that no byte reaches are never touched.
+void appendWithin(std::string& body, std::string_view data, std::size_t limit) {
+    const std::size_t needed = body.size() + data.size();
+    if (needed > body.capacity()) {
+        const std::size_t capacity =
+            needed > smallBody
+                ? limit
+                : std::min({limit, smallBody, std::max(needed, 2 * body.capacity())});
+        // reserve() on the string itself would still round up to twice its
+        // old capacity; a fresh one takes the size as asked.
+        std::string grown;
+        grown.reserve(capacity);
+        grown.append(body);
+        body.swap(grown);
+    }
+    body.append(data);
+}
+
+// What the write callback keeps of one reply, and why it stopped reading.
+struct Reception {
+    Reception(CURL* handle, std::size_t limit)
+        : handle(handle)
+        , limit(limit) {}
+
+    CURL* handle;
+    std::size_t limit;
+    std::string body;
+    // A 2xx body would pass `limit`.
+    bool overLimit = false;
+    // The kept part of a body whose status callers do not decode is full.
+    bool errorBodyCut = false;
+    // Thrown inside the callback, to be rethrown once libcurl has returned.
+    std::exception_ptr failure;
+};
+
+// libcurl is C: nothing may be thrown through it. Returning fewer bytes
+// than given makes it abort the transfer with CURLE_WRITE_ERROR.
+std::size_t receive(char* data, std::size_t size, std::size_t count, void* target) noexcept {
+    auto& reception = *static_cast<Reception*>(target);
+    const std::size_t length = size * count;
+    try {
+        // The final reply's status: libcurl writes no body before its headers.
+        long status = 0;
+        curl_easy_getinfo(reception.handle, CURLINFO_RESPONSE_CODE, &status);
+        const bool decoded = status >= 200 && status <= 299;
+        const std::size_t kept =
+            decoded ? reception.limit : std::min(reception.limit, CurlHttpClient::errorBodyKept);
+        const std::size_t room = kept - std::min(kept, reception.body.size());
+        if (length > room) {
+            if (decoded) {
+                reception.overLimit = true;
+                return 0;
+            }
+            appendWithin(reception.body, std::string_view(data, room), kept);
+            reception.errorBodyCut = true;
+            return 0;
+        }
+        appendWithin(reception.body, std::string_view(data, length), kept);
+        return length;
+    } catch (...) {
+        reception.failure = std::current_exception();
+        return 0;
+    }
 }
 
 long milliseconds(double seconds) {
@@ -42,11 +110,14 @@ long milliseconds(double seconds) {
 
 HttpError::Kind kindOf(CURLcode code) {
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return HttpError::Kind::timedOut;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpError::Kind::timedOut;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT: return HttpError::Kind::cannotConnect;
-    default: return HttpError::Kind::other;
+    case CURLE_COULDNT_CONNECT:
+        return HttpError::Kind::cannotConnect;
+    default:
+        return HttpError::Kind::other;
     }
 }
 
@@ -59,7 +130,8 @@ template <class V> void set(CURL* handle, CURLoption option, V value) {
 
 } // namespace
 
-CurlHttpClient::CurlHttpClient(HttpSessionTimeouts timeouts) : timeouts_(timeouts) {
+CurlHttpClient::CurlHttpClient(HttpSessionTimeouts timeouts)
+    : timeouts_(timeouts) {
     initialiseCurlOnce();
 }
 
@@ -80,7 +152,6 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     CURL* h = easy.get();
 
     char errorText[CURL_ERROR_SIZE] = {};
-    HttpResponse response;
 
     set(h, CURLOPT_ERRORBUFFER, errorText);
     set(h, CURLOPT_URL, request.url.c_str());
@@ -117,7 +188,8 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
         (void)headers.release();
         headers.reset(grown);
     };
-    for (const auto& [name, value] : request.headers) addHeader(name + ": " + value);
+    for (const auto& [name, value] : request.headers)
+        addHeader(name + ": " + value);
     // The whole body goes out at once; no waiting for "100 Continue".
     addHeader("Expect:");
     set(h, CURLOPT_HTTPHEADER, headers.get());
@@ -133,15 +205,24 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
         if (request.method != "POST") set(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
-    set(h, CURLOPT_WRITEFUNCTION, &appendBody);
-    set(h, CURLOPT_WRITEDATA, &response.body);
+    Reception reception(h, request.bodyLimit);
+    set(h, CURLOPT_WRITEFUNCTION, &receive);
+    set(h, CURLOPT_WRITEDATA, &reception);
 
     CURLcode code = curl_easy_perform(h);
-    if (code != CURLE_OK) {
+    if (reception.failure) std::rethrow_exception(reception.failure);
+    if (reception.overLimit)
+        throw HttpError(HttpError::Kind::other,
+                        "The reply is larger than " + std::to_string(request.bodyLimit) + " bytes");
+    // Cutting an error body short is the callback's own choice: the reply
+    // stands, with the part that was kept.
+    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && reception.errorBodyCut)) {
         std::string description = errorText[0] ? errorText : curl_easy_strerror(code);
         throw HttpError(kindOf(code), description);
     }
 
+    HttpResponse response;
+    response.body = std::move(reception.body);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = status;

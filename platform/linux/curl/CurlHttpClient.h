@@ -3,6 +3,8 @@
 #include "platform/HttpClient.h"
 #include "platform/HttpSessionTimeouts.h"
 
+#include <cstddef>
+
 namespace kavo {
 
 // HttpClient over libcurl. Each request gets its own easy handle, so calls
@@ -10,6 +12,11 @@ namespace kavo {
 // peers and host names are verified.
 class CurlHttpClient final : public HttpClient {
 public:
+    // What is kept of the body of a reply that is not 2xx: enough for an
+    // error text. The transfer stops there, so a long error body is
+    // neither held nor downloaded.
+    static constexpr std::size_t errorBodyKept = 4096;
+
     explicit CurlHttpClient(HttpSessionTimeouts timeouts = {});
 
     HttpResponse send(const HttpRequest& request) override;
