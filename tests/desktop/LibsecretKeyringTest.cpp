@@ -8,27 +8,39 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThrownText.h"
 
-#include <gtest/gtest.h>
-#include <libsecret/secret.h>
-
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <libsecret/secret.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace kavo {
+
+// Readable failures for the EXPECT_EQs on statuses below.
+void PrintTo(const SecretStatus& status, std::ostream* out) {
+    constexpr const char* kinds[] = {"success", "notFound", "failed"};
+    *out << kinds[static_cast<int>(status.kind)] << " " << status.code << " \""
+         << status.description << "\"";
+}
+
 namespace {
 
 using testsupport::thrownText;
@@ -49,6 +61,38 @@ void check(GError* error, const char* what) {
     throw std::runtime_error(text);
 }
 
+struct VariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
+
+constexpr const char* secretsName = "org.freedesktop.secrets";
+constexpr const char* secretsPath = "/org/freedesktop/secrets";
+constexpr const char* busName = "org.freedesktop.DBus";
+constexpr const char* busPath = "/org/freedesktop/DBus";
+
+// One method call on `bus`; its reply, or an exception.
+VariantPtr call(GDBusConnection* bus, const char* destination, const char* path,
+                const char* interface, const char* method, GVariant* parameters,
+                const char* replyType = nullptr) {
+    GError* error = nullptr;
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, destination, path, interface, method, parameters,
+                                    replyType ? G_VARIANT_TYPE(replyType) : nullptr,
+                                    G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    check(error, method);
+    return VariantPtr(reply);
+}
+
+// The same on the test's session bus.
+VariantPtr call(const char* destination, const char* path, const char* interface,
+                const char* method, GVariant* parameters, const char* replyType = nullptr) {
+    GError* error = nullptr;
+    GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    check(error, "g_bus_get_sync");
+    return call(bus.get(), destination, path, interface, method, parameters, replyType);
+}
+
 GObjectPtr<SecretService> openService() {
     GError* error = nullptr;
     SecretService* service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr,
@@ -66,15 +110,21 @@ GObjectPtr<SecretCollection> defaultCollection(SecretService* service) {
     return GObjectPtr<SecretCollection>(collection);
 }
 
-const SecretSchema anySchema = {
-    "org.freedesktop.Secret.Generic",
-    SECRET_SCHEMA_DONT_MATCH_NAME,
-    {
-        {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-    },
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const SecretSchema anySchema = {"org.freedesktop.Secret.Generic",
+                                SECRET_SCHEMA_DONT_MATCH_NAME,
+                                {
+                                    {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                    {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                    {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                },
+                                0,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                nullptr};
 
 // What the keyring holds for one item, seen through D-Bus.
 struct Stored {
@@ -126,7 +176,8 @@ class LockedKeyring {
 public:
     static constexpr const char* loginPassword = "\n";
 
-    LockedKeyring() : service_(openService()) {
+    LockedKeyring()
+        : service_(openService()) {
         collection_ = defaultCollection(service_.get());
         path_ = g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection_.get()));
         GList objects{collection_.get(), nullptr, nullptr};
@@ -146,59 +197,129 @@ public:
     LockedKeyring& operator=(const LockedKeyring&) = delete;
 
     bool isLocked() const {
-        GError* error = nullptr;
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        check(error, "g_bus_get_sync");
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.secrets", path_.c_str(), "org.freedesktop.DBus.Properties", "Get",
-            g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
-            G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-        g_object_unref(bus);
-        check(error, "Get Locked");
+        auto reply =
+            call(secretsName, path_.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                 g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)");
         GVariant* boxed = nullptr;
-        g_variant_get(reply, "(v)", &boxed);
-        const bool locked = g_variant_get_boolean(boxed);
-        g_variant_unref(boxed);
-        g_variant_unref(reply);
-        return locked;
+        g_variant_get(reply.get(), "(v)", &boxed);
+        return g_variant_get_boolean(VariantPtr(boxed).get());
     }
 
 private:
     void unlock() {
-        GError* error = nullptr;
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        check(error, "g_bus_get_sync");
         // A plain session: the password travels unencrypted on the private bus.
-        GVariant* opened = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.secrets", "/org/freedesktop/secrets",
-            "org.freedesktop.Secret.Service", "OpenSession",
-            g_variant_new("(sv)", "plain", g_variant_new_string("")), G_VARIANT_TYPE("(vo)"),
-            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-        if (error) g_object_unref(bus);
-        check(error, "OpenSession");
+        auto opened =
+            call(secretsName, secretsPath, "org.freedesktop.Secret.Service", "OpenSession",
+                 g_variant_new("(sv)", "plain", g_variant_new_string("")), "(vo)");
         GVariant* output = nullptr;
         const gchar* session = nullptr;
-        g_variant_get(opened, "(v&o)", &output, &session);
+        g_variant_get(opened.get(), "(v&o)", &output, &session);
+        VariantPtr outputHolder(output);
         GVariant* password = g_variant_new(
             "(o@ay@ays)", session, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
-            g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, loginPassword, std::strlen(loginPassword), 1),
+            g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, loginPassword,
+                                      std::strlen(loginPassword), 1),
             "text/plain");
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.secrets", "/org/freedesktop/secrets",
-            "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", "UnlockWithMasterPassword",
-            g_variant_new("(o@(oayays))", path_.c_str(), password), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-        g_variant_unref(output);
-        g_variant_unref(opened);
-        if (reply) g_variant_unref(reply);
-        g_object_unref(bus);
-        check(error, "UnlockWithMasterPassword");
+        call(secretsName, secretsPath, "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+             "UnlockWithMasterPassword", g_variant_new("(o@(oayays))", path_.c_str(), password));
         if (isLocked()) throw std::runtime_error("the default collection is still locked");
     }
 
     GObjectPtr<SecretService> service_;
     GObjectPtr<SecretCollection> collection_;
     std::string path_;
+};
+
+// The gnome-keyring-daemon that owns the Secret Service's name on the test's
+// bus, stopped as a hung keyring would be, and continued on the way out.
+class StoppedKeyring {
+public:
+    StoppedKeyring() {
+        auto reply = call(busName, busPath, busName, "GetConnectionUnixProcessID",
+                          g_variant_new("(s)", secretsName), "(u)");
+        guint32 pid = 0;
+        g_variant_get(reply.get(), "(u)", &pid);
+        if (pid == 0 || static_cast<pid_t>(pid) == ::getpid())
+            throw std::runtime_error("no keyring process of its own owns " +
+                                     std::string(secretsName));
+        pid_ = static_cast<pid_t>(pid);
+        if (::kill(pid_, SIGSTOP) != 0)
+            throw std::runtime_error(std::string("SIGSTOP: ") + std::strerror(errno));
+    }
+    ~StoppedKeyring() {
+        if (::kill(pid_, SIGCONT) != 0)
+            ADD_FAILURE() << "could not continue the keyring: " << std::strerror(errno);
+    }
+    StoppedKeyring(const StoppedKeyring&) = delete;
+    StoppedKeyring& operator=(const StoppedKeyring&) = delete;
+
+private:
+    pid_t pid_ = 0;
+};
+
+// Takes the default alias away, so that storing a new item makes the service
+// create a collection, which gnome-keyring does only through a prompt; and
+// stands in for the desktop's prompter (gcr-prompter) on the test's bus
+// without ever answering, so that prompt stays open. On the way out it
+// leaves the bus, which fails gnome-keyring's wait for the prompter, and
+// gives the alias back.
+class UnansweredPrompter {
+public:
+    static constexpr const char* prompterName = "org.gnome.keyring.SystemPrompter";
+
+    UnansweredPrompter() {
+        GError* error = nullptr;
+        bus_.reset(g_dbus_connection_new_for_address_sync(
+            std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error));
+        check(error, "g_dbus_connection_new_for_address_sync");
+        g_dbus_connection_add_filter(bus_.get(), &swallowCalls, nullptr, nullptr);
+        constexpr guint32 doNotQueue = 4;
+        constexpr guint32 primaryOwner = 1;
+        auto owned = call(bus_.get(), busName, busPath, busName, "RequestName",
+                          g_variant_new("(su)", prompterName, doNotQueue), "(u)");
+        guint32 result = 0;
+        g_variant_get(owned.get(), "(u)", &result);
+        if (result != primaryOwner)
+            throw std::runtime_error(std::string("someone else owns ") + prompterName);
+
+        auto alias = call(secretsName, secretsPath, "org.freedesktop.Secret.Service", "ReadAlias",
+                          g_variant_new("(s)", "default"), "(o)");
+        const gchar* path = nullptr;
+        g_variant_get(alias.get(), "(&o)", &path);
+        defaultCollection_ = path;
+        setDefaultAlias("/");
+    }
+    ~UnansweredPrompter() {
+        g_dbus_connection_close_sync(bus_.get(), nullptr, nullptr);
+        try {
+            setDefaultAlias(defaultCollection_);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "could not give the default alias back: " << e.what();
+        }
+    }
+    UnansweredPrompter(const UnansweredPrompter&) = delete;
+    UnansweredPrompter& operator=(const UnansweredPrompter&) = delete;
+
+private:
+    // Runs on GDBus's worker thread; a dropped call gets no reply at all.
+    static GDBusMessage* swallowCalls(GDBusConnection*, GDBusMessage* message, gboolean incoming,
+                                      gpointer) {
+        if (!incoming ||
+            g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL)
+            return message;
+        g_object_unref(message);
+        return nullptr;
+    }
+    static void setDefaultAlias(const std::string& collection) {
+        call(secretsName, secretsPath, "org.freedesktop.Secret.Service", "SetAlias",
+             g_variant_new("(so)", "default", collection.c_str()));
+    }
+
+    GObjectPtr<GDBusConnection> bus_;
+    std::string defaultCollection_;
 };
 
 // ---------------------------------------------------------------------------
@@ -318,7 +439,8 @@ TEST_F(KeyringTest, SeveralThreadsCanReadAtOnce) {
                     SecretLookup{SecretStatus::success(), "sk-shared-by-threads-4444"})
                     ++good;
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(good, 32);
 }
 
@@ -350,6 +472,54 @@ TEST_F(KeyringTest, ALockedKeyringIsAFailureNotAMissingKey) {
     // Nothing was lost or changed while it was locked.
     EXPECT_EQ(keychain.load(), "sk-locked-away-3333333333");
     EXPECT_EQ(store->lookup(other).status, SecretStatus::notFound());
+}
+
+// A keyring that does not answer, and an adapter with a short deadline.
+class SilentKeyringTest : public KeyringTest {
+protected:
+    // The call must end as cut off by the deadline, and long before the 25 s
+    // GDBus itself waits for each answer.
+    void expectTimedOut(const char* what, const std::function<SecretStatus()>& operation) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(operation(), SecretStatus::failed(LibsecretStore::timedOutCode,
+                                                    "The keyring did not answer within 0.5 s"))
+            << what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << what;
+    }
+
+    std::shared_ptr<LibsecretStore> impatient =
+        std::make_shared<LibsecretStore>(std::chrono::milliseconds(500));
+};
+
+TEST_F(SilentKeyringTest, EveryCallEndsAtTheDeadlineWhenTheKeyringHangs) {
+    keychain.save("sk-kept-while-stopped-6666");
+    {
+        StoppedKeyring stopped;
+        const std::pair<const char*, std::function<SecretStatus()>> operations[] = {
+            {"exists", [&] { return impatient->exists(keychain.item()); }},
+            {"lookup", [&] { return impatient->lookup(keychain.item()).status; }},
+            {"store", [&] { return impatient->store(keychain.item(), "sk-lost-777777", "x"); }},
+            {"remove", [&] { return impatient->remove(keychain.item()); }},
+        };
+        for (const auto& [what, operation] : operations)
+            expectTimedOut(what, operation);
+
+        Keychain impatientKeychain(impatient, queue);
+        EXPECT_EQ(thrownText([&] { impatientKeychain.load(); }),
+                  "Nøglering kunne ikke læses (24).");
+    }
+    // Answering again, the keyring holds the key as it was.
+    EXPECT_EQ(keychain.load(), "sk-kept-while-stopped-6666");
+}
+
+TEST_F(SilentKeyringTest, APromptLeftOpenEndsAtTheDeadlineAndStoresNothing) {
+    {
+        UnansweredPrompter prompter;
+        expectTimedOut("store", [&] {
+            return impatient->store(keychain.item(), "sk-behind-a-prompt-8888", "x");
+        });
+    }
+    EXPECT_TRUE(storedItems(keychain.item()).empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -426,7 +596,8 @@ TEST_F(KeyringWithoutService, FailsWithTheDBusCodeWhenNoServiceOwnsTheName) {
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=)" << folder.string() << R"(</listen>
+  <listen>unix:tmpdir=)" << folder.string()
+                          << R"(</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -444,9 +615,9 @@ TEST_F(KeyringWithoutService, FailsWithTheDBusCodeWhenNoServiceOwnsTheName) {
 }
 
 TEST_F(KeyringWithoutService, FailsWithACodeWhenThereIsNoSessionBus) {
-    auto [status, output] = runChild("env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY XDG_RUNTIME_DIR='" +
-                                         folder.string() + "'",
-                                     "any");
+    auto [status, output] = runChild(
+        "env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY XDG_RUNTIME_DIR='" + folder.string() + "'",
+        "any");
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }

@@ -1,26 +1,37 @@
 #include "platform/linux/secret/LibsecretStore.h"
 
-#include <libsecret/secret.h>
+#include "platform/linux/secret/CallDeadline.h"
 
+#include <libsecret/secret.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
 namespace kavo {
 
+static_assert(LibsecretStore::lockedCode == SECRET_ERROR_IS_LOCKED);
+static_assert(LibsecretStore::timedOutCode == G_IO_ERROR_TIMED_OUT);
+
 namespace {
 
 // Identity is service + account alone, whatever schema name an item carries,
 // as with a generic password elsewhere.
-const SecretSchema itemSchema = {
-    "dk.quorrel.kavovoice.GenericPassword",
-    SECRET_SCHEMA_DONT_MATCH_NAME,
-    {
-        {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-    },
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const SecretSchema itemSchema = {"dk.quorrel.kavovoice.GenericPassword",
+                                 SECRET_SCHEMA_DONT_MATCH_NAME,
+                                 {
+                                     {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                 },
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
 
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -53,8 +64,16 @@ SecretStatus failure(GError* raw) {
     return SecretStatus::failed(error->code, error->message ? error->message : "");
 }
 
+SecretStatus timedOut(const CallDeadline& deadline) {
+    std::ostringstream text;
+    text << "The keyring did not answer within "
+         << std::chrono::duration<double>(deadline.limit()).count() << " s";
+    return SecretStatus::failed(LibsecretStore::timedOutCode, text.str());
+}
+
 SecretStatus locked() {
-    return SecretStatus::failed(LibsecretStore::lockedCode, "The keyring holding the item is locked");
+    return SecretStatus::failed(LibsecretStore::lockedCode,
+                                "The keyring holding the item is locked");
 }
 
 AttributesPtr attributesOf(const SecretItem& item) {
@@ -68,10 +87,14 @@ struct Connection {
     SecretStatus status;
 };
 
-Connection connect() {
+Connection connect(CallDeadline& deadline) {
+    auto opened = deadline.await([&](auto done, auto data) {
+        secret_service_open(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
+                            deadline.cancellable(), done, data);
+    });
+    if (!opened) return {nullptr, timedOut(deadline)};
     GError* error = nullptr;
-    SecretService* service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr,
-                                                      SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    SecretService* service = secret_service_open_finish(opened.get(), &error);
     if (!service) return {nullptr, failure(error)};
     return {GObjectPtr<SecretService>(service), SecretStatus::success()};
 }
@@ -82,13 +105,18 @@ struct Search {
     SecretStatus status;
 };
 
-Search search(SecretService* service, const SecretItem& item, bool loadSecrets) {
+Search search(SecretService* service, const SecretItem& item, bool loadSecrets,
+              CallDeadline& deadline) {
     auto attributes = attributesOf(item);
     auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL |
                                                 (loadSecrets ? SECRET_SEARCH_LOAD_SECRETS : 0));
+    auto searched = deadline.await([&](auto done, auto data) {
+        secret_service_search(service, &itemSchema, attributes.get(), flags, deadline.cancellable(),
+                              done, data);
+    });
+    if (!searched) return {nullptr, timedOut(deadline)};
     GError* error = nullptr;
-    GList* found = secret_service_search_sync(service, &itemSchema, attributes.get(), flags,
-                                              nullptr, &error);
+    GList* found = secret_service_search_finish(service, searched.get(), &error);
     if (error) {
         g_list_free_full(found, g_object_unref);
         return {nullptr, failure(error)};
@@ -106,10 +134,14 @@ Search search(SecretService* service, const SecretItem& item, bool loadSecrets) 
 
 } // namespace
 
+LibsecretStore::LibsecretStore(std::chrono::milliseconds deadline)
+    : deadline_(deadline) {}
+
 SecretLookup LibsecretStore::lookup(const SecretItem& item) {
-    auto connection = connect();
+    CallDeadline deadline(deadline_);
+    auto connection = connect(deadline);
     if (!connection.service) return {connection.status, {}};
-    auto found = search(connection.service.get(), item, true);
+    auto found = search(connection.service.get(), item, true, deadline);
     if (found.status.kind != SecretStatus::Kind::success) return {found.status, {}};
     // The service lists the items of locked collections too, so an empty
     // answer really means there is no such item.
@@ -121,8 +153,13 @@ SecretLookup LibsecretStore::lookup(const SecretItem& item) {
     if (!value) {
         // The search loads secrets of unlocked items; load again in case the
         // item was unlocked between the search and now.
+        auto loaded = deadline.await([&](auto done, auto data) {
+            secret_item_load_secret(open, deadline.cancellable(), done, data);
+        });
+        if (!loaded) return {timedOut(deadline), {}};
         GError* error = nullptr;
-        if (!secret_item_load_secret_sync(open, nullptr, &error)) return {failure(error), {}};
+        if (!secret_item_load_secret_finish(open, loaded.get(), &error))
+            return {failure(error), {}};
         value.reset(secret_item_get_secret(open));
         if (!value) return {locked(), {}};
     }
@@ -132,9 +169,10 @@ SecretLookup LibsecretStore::lookup(const SecretItem& item) {
 }
 
 SecretStatus LibsecretStore::exists(const SecretItem& item) {
-    auto connection = connect();
+    CallDeadline deadline(deadline_);
+    auto connection = connect(deadline);
     if (!connection.service) return connection.status;
-    auto found = search(connection.service.get(), item, false);
+    auto found = search(connection.service.get(), item, false, deadline);
     if (found.status.kind != SecretStatus::Kind::success) return found.status;
     // Items of locked collections are listed too (their attributes are not
     // secret), so a locked keyring still says whether the key is there.
@@ -143,57 +181,79 @@ SecretStatus LibsecretStore::exists(const SecretItem& item) {
 
 SecretStatus LibsecretStore::store(const SecretItem& item, std::string_view value,
                                    std::string_view label) {
-    auto connection = connect();
+    CallDeadline deadline(deadline_);
+    auto connection = connect(deadline);
     if (!connection.service) return connection.status;
     SecretService* service = connection.service.get();
 
-    ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
+    ValuePtr secret(
+        secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
 
-    auto found = search(service, item, false);
+    auto found = search(service, item, false, deadline);
     if (found.status.kind != SecretStatus::Kind::success) return found.status;
+    GError* error = nullptr;
     if (found.items) {
         // Update in place: the item keeps its collection, label and settings.
         ::SecretItem* open = firstUnlocked(found.items.get());
         if (!open) return locked();
-        GError* error = nullptr;
-        if (!secret_item_set_secret_sync(open, secret.get(), nullptr, &error)) return failure(error);
+        auto updated = deadline.await([&](auto done, auto data) {
+            secret_item_set_secret(open, secret.get(), deadline.cancellable(), done, data);
+        });
+        if (!updated) return timedOut(deadline);
+        if (!secret_item_set_secret_finish(open, updated.get(), &error)) return failure(error);
         return SecretStatus::success();
     }
 
-    GError* error = nullptr;
-    GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
-        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
+    auto aliased = deadline.await([&](auto done, auto data) {
+        secret_collection_for_alias(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE,
+                                    deadline.cancellable(), done, data);
+    });
+    if (!aliased) return timedOut(deadline);
+    GObjectPtr<SecretCollection> collection(
+        secret_collection_for_alias_finish(aliased.get(), &error));
     if (error) return failure(error);
     const std::string labelText(label);
+    auto attributes = attributesOf(item);
     if (!collection) {
         // No default collection yet: let the service create one (it may ask
-        // the user for a password for it).
-        auto attributes = attributesOf(item);
-        if (!secret_password_storev_binary_sync(&itemSchema, attributes.get(),
-                                                SECRET_COLLECTION_DEFAULT, labelText.c_str(),
-                                                secret.get(), nullptr, &error))
-            return failure(error);
+        // the user for a password for it). A prompt still open at the
+        // deadline is left to the service; the item is not stored.
+        auto stored = deadline.await([&](auto done, auto data) {
+            secret_service_store(service, &itemSchema, attributes.get(), SECRET_COLLECTION_DEFAULT,
+                                 labelText.c_str(), secret.get(), deadline.cancellable(), done,
+                                 data);
+        });
+        if (!stored) return timedOut(deadline);
+        if (!secret_service_store_finish(service, stored.get(), &error)) return failure(error);
         return SecretStatus::success();
     }
     if (secret_collection_get_locked(collection.get())) return locked();
-    auto attributes = attributesOf(item);
-    GObjectPtr<::SecretItem> created(secret_item_create_sync(
-        collection.get(), &itemSchema, attributes.get(), labelText.c_str(), secret.get(),
-        SECRET_ITEM_CREATE_REPLACE, nullptr, &error));
-    if (!created) return failure(error);
+    auto created = deadline.await([&](auto done, auto data) {
+        secret_item_create(collection.get(), &itemSchema, attributes.get(), labelText.c_str(),
+                           secret.get(), SECRET_ITEM_CREATE_REPLACE, deadline.cancellable(), done,
+                           data);
+    });
+    if (!created) return timedOut(deadline);
+    GObjectPtr<::SecretItem> createdItem(secret_item_create_finish(created.get(), &error));
+    if (!createdItem) return failure(error);
     return SecretStatus::success();
 }
 
 SecretStatus LibsecretStore::remove(const SecretItem& item) {
-    auto connection = connect();
+    CallDeadline deadline(deadline_);
+    auto connection = connect(deadline);
     if (!connection.service) return connection.status;
-    auto found = search(connection.service.get(), item, false);
+    auto found = search(connection.service.get(), item, false, deadline);
     if (found.status.kind != SecretStatus::Kind::success) return found.status;
     for (GList* node = found.items.get(); node; node = node->next) {
         auto* victim = static_cast<::SecretItem*>(node->data);
         if (secret_item_get_locked(victim)) return locked();
+        auto deleted = deadline.await([&](auto done, auto data) {
+            secret_item_delete(victim, deadline.cancellable(), done, data);
+        });
+        if (!deleted) return timedOut(deadline);
         GError* error = nullptr;
-        if (!secret_item_delete_sync(victim, nullptr, &error)) return failure(error);
+        if (!secret_item_delete_finish(victim, deleted.get(), &error)) return failure(error);
     }
     return SecretStatus::success();
 }
