@@ -1,17 +1,19 @@
 #include "service/HoldKey.h"
 
+#include "service/PlatformWording.h"
+
 namespace kavo {
 
 std::string_view title(HoldKey key) {
     switch (key) {
     case HoldKey::option:
-        return "⌥ Option";
+        return PlatformWording::holdKeyOption;
     case HoldKey::rightOption:
-        return "Højre ⌥ Option";
+        return PlatformWording::holdKeyRightOption;
     case HoldKey::control:
-        return "⌃ Control";
+        return PlatformWording::holdKeyControl;
     case HoldKey::rightControl:
-        return "Højre ⌃ Control";
+        return PlatformWording::holdKeyRightControl;
     }
     return {};
 }

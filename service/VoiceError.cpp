@@ -1,5 +1,7 @@
 #include "service/VoiceError.h"
 
+#include "service/PlatformWording.h"
+
 namespace kavo {
 
 VoiceError VoiceError::unsupportedTranscriptionModel() {
@@ -46,7 +48,7 @@ VoiceError VoiceError::noKeyForSmartTextTest() {
     return VoiceError("Tilføj først en API-nøgle under API.");
 }
 VoiceError VoiceError::microphoneFailed() {
-    return VoiceError("Mikrofonen kunne ikke starte. Kontrollér lydinput i Systemindstillinger.");
+    return VoiceError(std::string(PlatformWording::microphoneFailed));
 }
 VoiceError VoiceError::playbackFailed() {
     return VoiceError("Lyden kunne ikke afspilles.");

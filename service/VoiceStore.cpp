@@ -2,6 +2,7 @@
 
 #include "service/Keychain.h"
 #include "service/OpenAIClient.h"
+#include "service/PlatformWording.h"
 #include "service/Pricing.h"
 #include "service/UnicodeText.h"
 #include "service/UsageTotals.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::string_view noKeyStatus = "Tilføj din OpenAI API-nøgle";
 constexpr std::string_view keyUntestedStatus = "Nøgle gemt i Nøglering · endnu ikke testet";
-constexpr std::string_view keySavedStatus = "Gemt sikkert i macOS Nøglering";
+constexpr std::string_view keySavedStatus = PlatformWording::keySaved;
 constexpr std::string_view keyRemovedStatus = "API-nøglen er fjernet";
 constexpr std::string_view invalidKeyError =
     "Indtast en gyldig OpenAI API-nøgle, der starter med sk-.";

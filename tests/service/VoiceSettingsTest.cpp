@@ -12,10 +12,10 @@ namespace {
 
 TEST(HoldKey, HasFourCasesWithRawValuesAndTitles) {
     const std::vector<std::tuple<HoldKey, std::string, std::string>> cases = {
-        {HoldKey::option, "option", "⌥ Option"},
-        {HoldKey::rightOption, "rightOption", "Højre ⌥ Option"},
-        {HoldKey::control, "control", "⌃ Control"},
-        {HoldKey::rightControl, "rightControl", "Højre ⌃ Control"},
+        {HoldKey::option, "option", "Alt"},
+        {HoldKey::rightOption, "rightOption", "Højre Alt (Alt Gr)"},
+        {HoldKey::control, "control", "Ctrl"},
+        {HoldKey::rightControl, "rightControl", "Højre Ctrl"},
     };
     ASSERT_EQ(allHoldKeys.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -474,7 +474,7 @@ TEST_F(VoiceStoreTest, SaveKeyAcceptsOnlyWellFormedKeys) {
             EXPECT_EQ(secrets->value(fresh.item()), validKey);
             EXPECT_TRUE(store.hasKey());
             EXPECT_FALSE(store.error());
-            EXPECT_EQ(store.apiStatus(), "Gemt sikkert i macOS Nøglering");
+            EXPECT_EQ(store.apiStatus(), "Gemt sikkert i nøgleringen");
             EXPECT_NE(store.keyGeneration(), generation);
         } else {
             EXPECT_FALSE(secrets->value(fresh.item()));
@@ -566,7 +566,7 @@ TEST_F(VoiceStoreTest, AKeySavedDuringATestDiscardsTheTestsResult) {
         store->saveKey(validKey + "x");
         queue.holdBackground(false);
         queue.runUntilIdle();
-        EXPECT_EQ(store->apiStatus(), "Gemt sikkert i macOS Nøglering") << status;
+        EXPECT_EQ(store->apiStatus(), "Gemt sikkert i nøgleringen") << status;
         EXPECT_FALSE(store->isTestingAPI());
     }
 }

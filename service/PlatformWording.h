@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+// The texts that name a facility of the desktop, in one place: the rest of
+// the interface reads the same on every desktop, these say what a Linux
+// desktop calls things. Used by the store, the session, the capsule, the
+// menu and the dashboard.
+namespace kavo::PlatformWording {
+
+// Titles of the four dictation keys.
+inline constexpr std::string_view holdKeyOption = "Alt";
+inline constexpr std::string_view holdKeyRightOption = "Højre Alt (Alt Gr)";
+inline constexpr std::string_view holdKeyControl = "Ctrl";
+inline constexpr std::string_view holdKeyRightControl = "Højre Ctrl";
+
+// The API line after the key was saved.
+inline constexpr std::string_view keySaved = "Gemt sikkert i nøgleringen";
+
+// The recorder could not start.
+inline constexpr std::string_view microphoneFailed =
+    "Mikrofonen kunne ikke starte. Kontrollér lydinput i lydindstillingerne.";
+
+// Why the dictation shortcut could not be installed.
+inline constexpr std::string_view shortcutNeedsX11 = "Genvejen kræver en X11-session";
+
+} // namespace kavo::PlatformWording
