@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/KeyEvents.h"
-#include "platform/fake/FakeWatchers.h"
+#include "platform/HandlerList.h"
 
 namespace kavo {
 
@@ -16,10 +16,10 @@ public:
     }
 
     void emit(const KeyEvent& event) const { watchers_.emit(event); }
-    std::size_t watcherCount() const { return watchers_.count(); }
+    std::size_t watcherCount() const { return watchers_.size(); }
 
 private:
-    FakeWatchers<KeyEvent> watchers_;
+    HandlerList<const KeyEvent&> watchers_;
 };
 
 } // namespace kavo

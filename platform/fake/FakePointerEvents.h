@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/PointerEvents.h"
-#include "platform/fake/FakeWatchers.h"
+#include "platform/HandlerList.h"
 
 namespace kavo {
 
@@ -13,10 +13,10 @@ public:
     }
 
     void emit(const PointerEvent& event) const { watchers_.emit(event); }
-    std::size_t watcherCount() const { return watchers_.count(); }
+    std::size_t watcherCount() const { return watchers_.size(); }
 
 private:
-    FakeWatchers<PointerEvent> watchers_;
+    HandlerList<const PointerEvent&> watchers_;
 };
 
 } // namespace kavo

@@ -2,6 +2,7 @@
 
 #include "platform/Subscription.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,12 +11,12 @@
 
 namespace kavo {
 
-// The watchers of one fake event source. A subscription may outlive the
-// fake (it then ends nothing), and a handler may end its own or another
-// watch while an event is delivered.
-template <class Event> class FakeWatchers {
+// The handlers of one event source. A subscription may outlive the source
+// (it then ends nothing), and a handler may end its own or another watch
+// while an event is delivered.
+template <class Arg> class HandlerList {
 public:
-    using Handler = std::function<void(const Event&)>;
+    using Handler = std::function<void(Arg)>;
 
     Subscription add(Handler handler) {
         const std::uint64_t id = state_->next++;
@@ -25,19 +26,22 @@ public:
         });
     }
 
-    void emit(const Event& event) const {
+    void emit(Arg arg) const {
         std::vector<std::uint64_t> ids;
+        ids.reserve(state_->handlers.size());
         for (const auto& entry : state_->handlers)
             ids.push_back(entry.first);
         for (auto id : ids) {
             auto it = state_->handlers.find(id);
             if (it == state_->handlers.end()) continue;
+            // A copy: the handler may end its own watch while it runs.
             Handler handler = it->second;
-            handler(event);
+            handler(arg);
         }
     }
 
-    std::size_t count() const { return state_->handlers.size(); }
+    bool empty() const { return state_->handlers.empty(); }
+    std::size_t size() const { return state_->handlers.size(); }
 
 private:
     struct State {

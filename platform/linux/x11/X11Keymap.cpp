@@ -1,0 +1,103 @@
+#include "platform/linux/x11/X11Keymap.h"
+
+#include "platform/linux/x11/X11Connections.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <array>
+#include <memory>
+
+namespace kavo {
+
+namespace {
+
+struct XFreeDeleter {
+    void operator()(void* data) const { XFree(data); }
+};
+struct ModifierKeymapDeleter {
+    void operator()(XModifierKeymap* map) const { XFreeModifiermap(map); }
+};
+
+} // namespace
+
+X11Keymap::X11Keymap(X11Connections& connections)
+    : connections_(connections) {
+    X11Connection& events = connections_.events;
+    if (!events.isOpen()) return;
+    const int xkbBase = events.xkbEventBase();
+    if (xkbBase >= 0) {
+        constexpr unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(events.display(), XkbUseCoreKbd, changes, changes);
+        XFlush(events.display());
+    }
+    // Core MappingNotify arrives unselected; XKB notifications cover the
+    // servers that send XKB-aware clients those instead.
+    changes_ = events.onEvent([this, xkbBase](XEvent& event) {
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            stale_ = true;
+        } else if (xkbBase >= 0 && event.type == xkbBase) {
+            stale_ = true;
+        }
+    });
+}
+
+const ModifierMap& X11Keymap::modifiers() {
+    reloadIfChanged();
+    return modifiers_;
+}
+
+std::optional<unsigned> X11Keymap::keyCodeFor(std::uint32_t keysym) {
+    reloadIfChanged();
+    for (std::size_t i = 0; i < keysyms_.size(); ++i)
+        if (keysyms_[i] == keysym) return minKeyCode_ + static_cast<unsigned>(i);
+    return std::nullopt;
+}
+
+std::set<unsigned> X11Keymap::heldKeys() const {
+    std::set<unsigned> held;
+    if (!connections_.queries.isOpen()) return held;
+    std::array<char, 32> bits{};
+    XQueryKeymap(connections_.queries.display(), bits.data());
+    for (unsigned key = 0; key < bits.size() * 8; ++key)
+        if (bits[key / 8] & (1 << (key % 8))) held.insert(key);
+    return held;
+}
+
+void X11Keymap::reloadIfChanged() {
+    if (!stale_) return;
+    X11Connection& queries = connections_.queries;
+    if (!queries.isOpen()) return;
+    stale_ = false;
+    Display* display = queries.display();
+
+    int minKeyCode = 0, maxKeyCode = 0;
+    XDisplayKeycodes(display, &minKeyCode, &maxKeyCode);
+    int perKeyCode = 0;
+    const int count = maxKeyCode - minKeyCode + 1;
+    std::unique_ptr<KeySym, XFreeDeleter> mapping(
+        XGetKeyboardMapping(display, static_cast<::KeyCode>(minKeyCode), count, &perKeyCode));
+    minKeyCode_ = static_cast<unsigned>(minKeyCode);
+    keysyms_.assign(static_cast<std::size_t>(count), NoSymbol);
+    if (mapping && perKeyCode > 0)
+        for (int i = 0; i < count; ++i)
+            keysyms_[static_cast<std::size_t>(i)] =
+                static_cast<std::uint32_t>(mapping.get()[i * perKeyCode]);
+
+    std::vector<ModifierKey> keys(keysyms_.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = {minKeyCode_ + static_cast<unsigned>(i), keysyms_[i], 0};
+    std::unique_ptr<XModifierKeymap, ModifierKeymapDeleter> map(XGetModifierMapping(display));
+    if (map) {
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            for (int slot = 0; slot < map->max_keypermod; ++slot) {
+                const unsigned key = map->modifiermap[modifier * map->max_keypermod + slot];
+                if (key >= minKeyCode_ && key - minKeyCode_ < keys.size())
+                    keys[key - minKeyCode_].modifierBits |= 1u << modifier;
+            }
+        }
+    }
+    modifiers_ = ModifierMap(keys);
+}
+
+} // namespace kavo

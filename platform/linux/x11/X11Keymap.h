@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Subscription.h"
+#include "platform/linux/x11/ModifierMap.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace kavo {
+
+struct X11Connections;
+
+// The server's keymap as the key adapters need it: which keys are
+// modifiers, and which key types a given keysym. Read from the query
+// connection when first needed and again after the event connection hears
+// that the keymap changed (setxkbmap, a new keyboard), so every answer
+// reflects the layout in use when it is asked.
+class X11Keymap {
+public:
+    explicit X11Keymap(X11Connections& connections);
+    X11Keymap(const X11Keymap&) = delete;
+    X11Keymap& operator=(const X11Keymap&) = delete;
+
+    const ModifierMap& modifiers();
+    // The lowest X keycode whose first level types `keysym`.
+    std::optional<unsigned> keyCodeFor(std::uint32_t keysym);
+    // The X keycodes held down now, as the server sees them.
+    std::set<unsigned> heldKeys() const;
+
+private:
+    void reloadIfChanged();
+
+    X11Connections& connections_;
+    Subscription changes_;
+    bool stale_ = true;
+    ModifierMap modifiers_;
+    // The first-level keysym of each keycode from minKeyCode_ on.
+    std::vector<std::uint32_t> keysyms_;
+    unsigned minKeyCode_ = 0;
+};
+
+} // namespace kavo
