@@ -9,11 +9,13 @@ FocusCapture::FocusCapture(FocusProbe& probe, const InputRevisions& revisions)
     , revisions_(revisions) {}
 
 std::optional<FocusTarget> FocusCapture::capture() {
+    frontmostApp_.clear();
     if (!probe_.isAvailable()) {
         captureIssue_ = "Tilgængelighed mangler";
         return std::nullopt;
     }
     auto focus = probe_.snapshot();
+    if (focus) frontmostApp_ = focus->appName;
     if (!focus || focus->ownApp) {
         captureIssue_ = "Optagelsen startede fra dashboardet";
         return std::nullopt;

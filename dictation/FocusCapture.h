@@ -23,11 +23,15 @@ public:
 
     // Why the last capture gave no target; empty after one that did.
     const std::string& captureIssue() const { return captureIssue_; }
+    // The name of the application that was frontmost at the last capture,
+    // with or without a target; empty when there was none.
+    const std::string& frontmostApp() const { return frontmostApp_; }
 
 private:
     FocusProbe& probe_;
     const InputRevisions& revisions_;
     std::string captureIssue_;
+    std::string frontmostApp_;
 };
 
 } // namespace kavo

@@ -3,6 +3,7 @@
 #include "dictation/Elapsed.h"
 #include "platform/fake/FakeDisplays.h"
 #include "platform/fake/FakeMainQueue.h"
+#include "tests/dictation/RecordingPanel.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -13,27 +14,7 @@
 namespace kavo {
 namespace {
 
-// Records what the overlay asks of its window.
-class RecordingPanel final : public CapsulePanel {
-public:
-    void render(const CapsuleState& state) override {
-        last = state;
-        ++renders;
-    }
-    void orderFront(Point origin) override {
-        visible = true;
-        placedAt.push_back(origin);
-    }
-    void raise() override { ++raises; }
-    void orderOut() override { visible = false; }
-    bool isVisible() const override { return visible; }
-
-    CapsuleState last;
-    int renders = 0;
-    int raises = 0;
-    bool visible = false;
-    std::vector<Point> placedAt;
-};
+using testsupport::RecordingPanel;
 
 class OverlayTest : public ::testing::Test {
 public:

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "dictation/AudioCapture.h"
+#include "dictation/DictationPorts.h"
+#include "dictation/FocusCapture.h"
+#include "dictation/InputRevisions.h"
+#include "dictation/Page.h"
+#include "dictation/RecordingOverlay.h"
+#include "dictation/ShortcutController.h"
+#include "dictation/TextInsertion.h"
+#include "platform/Lifetime.h"
+#include "platform/Timer.h"
+#include "service/VoiceStore.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kavo {
+
+class Keychain;
+class OpenAIClient;
+
+// The dictation session: when a recording may start, the recorder, the
+// three phases, the pipeline from recording to transcript to (optionally)
+// rewritten, cleaned text on the clipboard and, where the user is still in
+// the same field, pasted into it. One status line and one error line say
+// what happened. The stored data (settings, history, usage, key state)
+// live in the VoiceStore it owns.
+//
+// Main thread only. Every change is announced through onChange. Work that
+// leaves the main thread (the key, the network) comes back through the
+// queue and does nothing once the session is gone.
+class AppStore {
+public:
+    enum class Phase { idle, recording, processing };
+
+    // Recordings shorter than this are dropped; longer than the limit stop.
+    static constexpr double minimumDuration = 0.4;
+    static constexpr double maximumDuration = 180.0;
+    static constexpr double tickInterval = 0.1;
+
+    AppStore(const DictationPorts& ports, LocalFiles files, const Keychain& keychain,
+             const OpenAIClient& client, VoiceStore::Clock clock);
+    ~AppStore();
+    AppStore(const AppStore&) = delete;
+    AppStore& operator=(const AppStore&) = delete;
+
+    std::function<void()> onChange;
+
+    VoiceStore& store() { return store_; }
+    const VoiceStore& store() const { return store_; }
+
+    Phase phase() const { return phase_; }
+    bool isEnabled() const { return isEnabled_; }
+    // The pause switch.
+    void setEnabled(bool enabled);
+    const std::string& status() const { return status_; }
+    double seconds() const { return seconds_; }
+    double level() const { return level_; }
+    Page page() const { return page_; }
+    void setPage(Page page);
+    bool microphoneGranted() const { return microphoneGranted_; }
+    bool accessibilityGranted() const { return accessibilityGranted_; }
+    bool shortcutReady() const { return shortcutReady_; }
+    const std::optional<std::string>& shortcutIssue() const { return shortcutIssue_; }
+
+    void startRecording(bool fromHold);
+    void stopRecording();
+    void cancelRecording();
+    void toggleRecording();
+    void copyLatestAndClose();
+    void retry(const Dictation& item);
+    void refreshPermissions();
+    void requestMicrophone();
+
+    // The parts, for the views and the gesture side.
+    ShortcutController& shortcuts() { return shortcuts_; }
+    RecordingOverlay& overlay() { return overlay_; }
+
+private:
+    void wire();
+    void tick();
+    void changed();
+    void setStatus(std::string status);
+    void showOverlay(const std::string& text, bool recording,
+                     const std::optional<std::string>& transcript, bool failed);
+    void deleteQuietly(const std::optional<std::string>& audioFile);
+    std::string pasteTitle() const;
+
+    // The pipeline, one step per function; each continues the next when
+    // its answer arrives on the main thread.
+    struct Job;
+    void process(Dictation item, std::filesystem::path file, VoiceSettings prefs,
+                 std::optional<FocusTarget> target);
+    void transcribe(std::shared_ptr<Job> job, std::string key);
+    void rewrite(std::shared_ptr<Job> job, std::string key);
+    void output(std::shared_ptr<Job> job);
+    void finish(std::shared_ptr<Job> job);
+    void fail(std::shared_ptr<Job> job, const std::string& description);
+
+    MainQueue& queue_;
+    PasteKeys& pasteKeys_;
+    KeyEvents& keyEvents_;
+    SoundEffects& sounds_;
+    MicrophoneAccess& microphone_;
+    const Keychain& keychain_;
+    const OpenAIClient& client_;
+    VoiceStore::Clock clock_;
+    VoiceStore store_;
+    InputRevisions revisions_;
+    ShortcutController shortcuts_;
+    AudioCapture capture_;
+    FocusCapture focus_;
+    TextInsertion insertion_;
+    RecordingOverlay overlay_;
+
+    Page page_ = Page::overview;
+    Phase phase_ = Phase::idle;
+    bool isEnabled_ = true;
+    std::string status_ = "Klar, når du er";
+    double seconds_ = 0;
+    double level_ = 0;
+    bool microphoneGranted_ = false;
+    bool accessibilityGranted_ = false;
+    bool shortcutReady_ = false;
+    std::optional<std::string> shortcutIssue_;
+
+    std::optional<Dictation> active_;
+    VoiceSettings recordingSettings_;
+    std::optional<FocusTarget> target_;
+    bool allowAutomaticInsertion_ = true;
+    bool overlayDismissed_ = false;
+    Timer timer_;
+    Lifetime lifetime_;
+};
+
+} // namespace kavo
