@@ -1,11 +1,15 @@
 #include "dictation/AppStore.h"
 
+#include "platform/AudioPlayer.h"
 #include "platform/MicrophoneAccess.h"
+#include "platform/Resources.h"
 #include "platform/SoundEffects.h"
+#include "platform/SystemEvents.h"
 #include "service/Keychain.h"
 #include "service/OpenAIClient.h"
 #include "service/PlainText.h"
 #include "service/UnicodeText.h"
+#include "service/VoiceError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +30,7 @@ struct AppStore::Job {
     std::optional<FocusTarget> target;
     std::string transcript;
     bool rewriteFailed = false;
+    std::function<void()> onFinished;
 };
 
 AppStore::AppStore(const DictationPorts& ports, LocalFiles files, const Keychain& keychain,
@@ -35,6 +40,8 @@ AppStore::AppStore(const DictationPorts& ports, LocalFiles files, const Keychain
     , keyEvents_(ports.keyEvents)
     , sounds_(ports.sounds)
     , microphone_(ports.microphone)
+    , player_(ports.player)
+    , resources_(ports.resources)
     , keychain_(keychain)
     , client_(client)
     , clock_(clock)
@@ -50,12 +57,15 @@ AppStore::AppStore(const DictationPorts& ports, LocalFiles files, const Keychain
     wire();
     refreshPermissions();
     timer_ = queue_.every(tickInterval, lifetime_.guard([this] { tick(); }));
+    sleepWatch_ = ports.system.onWillSleep(lifetime_.guard([this] { cancelRecording(); }));
 }
 
 AppStore::~AppStore() {
     lifetime_.reset();
     timer_.cancel();
+    sleepWatch_.cancel();
     shortcuts_.uninstall();
+    if (playingID_) player_.stop();
 }
 
 void AppStore::wire() {
@@ -70,6 +80,13 @@ void AppStore::wire() {
         if (phase_ != Phase::idle) return;
         overlayDismissed_ = true;
         overlay_.hide();
+    };
+
+    store_.isBusy = [this] { return phase_ != Phase::idle; };
+    store_.willDelete = [this](const Dictation& item) {
+        if (playingID_ != item.id) return;
+        player_.stop();
+        playingID_.reset();
     };
 
     capture_.onFailure = [this](const std::string& message) {
@@ -179,6 +196,8 @@ void AppStore::startRecording(bool fromHold) {
         return;
     }
 
+    if (playingID_) player_.stop();
+    playingID_.reset();
     const Uuid id = Uuid::random();
     allowAutomaticInsertion_ = true;
     overlayDismissed_ = false;
@@ -295,6 +314,10 @@ void AppStore::tick() {
         changed();
         if (seconds_ >= maximumDuration) stopRecording();
     }
+    if (playingID_ && !player_.isPlaying()) {
+        playingID_.reset();
+        changed();
+    }
     if (keyEvents_.isAvailable() != accessibilityGranted_) refreshPermissions();
     const bool microphone = microphone_.status() == MicrophoneAccess::Status::authorized;
     if (microphone != microphoneGranted_) {
@@ -303,12 +326,125 @@ void AppStore::tick() {
     }
 }
 
+void AppStore::play(const Dictation& item) {
+    if (playingID_ == item.id) {
+        player_.stop();
+        playingID_.reset();
+        changed();
+        return;
+    }
+    if (!item.audioFile) return;
+    const auto file = store_.files().audioURL(*item.audioFile);
+    if (!file) return;
+    player_.stop();
+    if (!player_.play(*file)) {
+        store_.setError(VoiceError::playbackFailed().message());
+        return;
+    }
+    playingID_ = item.id;
+    changed();
+}
+
+// --- the built-in tests ---
+
+void AppStore::testInsertion() {
+    if (!isEnabled_ || phase_ != Phase::idle || !store_.hasKey()) return;
+    overlayDismissed_ = false;
+    status_ = "Klik i det ønskede tekstfelt · test starter om 3 sekunder";
+    showOverlay(status_, false, std::nullopt, false);
+    changed();
+    queue_.after(3.0, lifetime_.guard([this] {
+        // The user may have started a dictation in those three seconds; it
+        // must not be overwritten by the test.
+        if (!isEnabled_ || overlayDismissed_ || phase_ != Phase::idle) return;
+        if (auto target = focus_.capture()) return testTranscription(std::move(target));
+        const std::string text = "Indsættelsestest: " + focus_.captureIssue();
+        store_.setApiStatus(text);
+        status_ = text;
+        showOverlay(status_, false, std::nullopt, true);
+        changed();
+    }));
+}
+
+void AppStore::testTranscription(std::optional<FocusTarget> insertionTarget) {
+    if (phase_ != Phase::idle) return;
+    const auto sound = resources_.find("ConnectionTest", "m4a");
+    if (!sound) {
+        store_.setError("Testlyden mangler i apppakken.");
+        return;
+    }
+    const Uuid id = Uuid::random();
+    const std::string name = id.uuidString() + ".m4a";
+    try {
+        store_.files().importAudio(*sound, name);
+    } catch (const std::exception& e) {
+        store_.setError(e.what());
+        return;
+    }
+    const auto file = store_.files().audioURL(name);
+    const VoiceSettings& settings = store_.settings();
+    Dictation record;
+    record.id = id;
+    record.date = clock_();
+    record.duration = player_.duration(*file).value_or(0);
+    record.audioFile = name;
+    record.model = settings.model;
+    record.language = settings.language;
+    record.app = "kavo flow · testlyd";
+
+    phase_ = Phase::processing;
+    status_ = "Tester lyd til tekst …";
+    store_.setError(std::nullopt);
+    allowAutomaticInsertion_ = insertionTarget.has_value();
+    overlayDismissed_ = false;
+    showOverlay(status_, false, std::nullopt, false);
+    store_.setApiStatus("Sender den indbyggede danske testlyd til OpenAI …");
+    process(std::move(record), *file, settings, std::move(insertionTarget), [this] {
+        store_.setApiStatus(store_.error() ? "Lydtesten mislykkedes · se beskeden ovenfor"
+                                           : "Lydtest: " + status_);
+    });
+}
+
+void AppStore::testSmartProcessing(const std::string& text) {
+    if (phase_ != Phase::idle || !store_.hasKey() || text.empty()) return;
+    smartPreview_.reset();
+    smartPreviewError_.reset();
+    phase_ = Phase::processing;
+    changed();
+    auto done = [this](std::optional<std::string> preview, std::optional<std::string> error) {
+        smartPreview_ = std::move(preview);
+        smartPreviewError_ = std::move(error);
+        phase_ = Phase::idle;
+        changed();
+    };
+    keychain_.loadAsync(lifetime_.guard([this, text, done](Result<std::optional<std::string>> key) {
+        if (!key) return done(std::nullopt, key.errorDescription());
+        if (!key.value()) return done(std::nullopt, VoiceError::noKeyForSmartTextTest().message());
+        client_.rewrite(
+            text, store_.settings().systemPrompt, *key.value(),
+            lifetime_.guard([this, done](Result<RewriteResponse> response) {
+                if (!response) return done(std::nullopt, response.errorDescription());
+                store_.recordUsage(std::string(rewriteModel), 0, response.value().usage, "smart");
+                try {
+                    done(PlainText::clean(response.value().completedText()), std::nullopt);
+                } catch (...) {
+                    done(std::nullopt, describeError(std::current_exception()));
+                }
+            }));
+    }));
+}
+
 // --- the pipeline ---
 
 void AppStore::process(Dictation item, std::filesystem::path file, VoiceSettings prefs,
-                       std::optional<FocusTarget> target) {
-    auto job = std::make_shared<Job>(
-        Job{std::move(item), std::move(file), std::move(prefs), std::move(target), {}, false});
+                       std::optional<FocusTarget> target, std::function<void()> onFinished) {
+    auto job = std::make_shared<Job>(Job{std::move(item),
+                                         std::move(file),
+                                         std::move(prefs),
+                                         std::move(target),
+                                         {},
+                                         false,
+                                         std::move(onFinished)});
     keychain_.loadAsync(lifetime_.guard([this, job](Result<std::optional<std::string>> key) {
         if (!key) return fail(job, key.errorDescription());
         if (!key.value()) return fail(job, "API-nøglen mangler. Tilføj den under API.");
@@ -421,6 +557,7 @@ void AppStore::finish(std::shared_ptr<Job> job) {
     else
         showOverlay(status_, false, store_.lastText(),
                     item.failure.has_value() || item.processingFailure.has_value());
+    if (job->onFinished) job->onFinished();
     changed();
 }
 

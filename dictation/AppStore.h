@@ -64,6 +64,9 @@ public:
     bool accessibilityGranted() const { return accessibilityGranted_; }
     bool shortcutReady() const { return shortcutReady_; }
     const std::optional<std::string>& shortcutIssue() const { return shortcutIssue_; }
+    const std::optional<Uuid>& playingID() const { return playingID_; }
+    const std::optional<std::string>& smartPreview() const { return smartPreview_; }
+    const std::optional<std::string>& smartPreviewError() const { return smartPreviewError_; }
 
     void startRecording(bool fromHold);
     void stopRecording();
@@ -73,6 +76,13 @@ public:
     void retry(const Dictation& item);
     void refreshPermissions();
     void requestMicrophone();
+    // Starts or stops playing a record's audio.
+    void play(const Dictation& item);
+
+    // The built-in tests of the API page.
+    void testInsertion();
+    void testTranscription(std::optional<FocusTarget> insertionTarget);
+    void testSmartProcessing(const std::string& text);
 
     // The parts, for the views and the gesture side.
     ShortcutController& shortcuts() { return shortcuts_; }
@@ -92,7 +102,7 @@ private:
     // its answer arrives on the main thread.
     struct Job;
     void process(Dictation item, std::filesystem::path file, VoiceSettings prefs,
-                 std::optional<FocusTarget> target);
+                 std::optional<FocusTarget> target, std::function<void()> onFinished = {});
     void transcribe(std::shared_ptr<Job> job, std::string key);
     void rewrite(std::shared_ptr<Job> job, std::string key);
     void output(std::shared_ptr<Job> job);
@@ -104,6 +114,8 @@ private:
     KeyEvents& keyEvents_;
     SoundEffects& sounds_;
     MicrophoneAccess& microphone_;
+    AudioPlayer& player_;
+    Resources& resources_;
     const Keychain& keychain_;
     const OpenAIClient& client_;
     VoiceStore::Clock clock_;
@@ -125,6 +137,9 @@ private:
     bool accessibilityGranted_ = false;
     bool shortcutReady_ = false;
     std::optional<std::string> shortcutIssue_;
+    std::optional<Uuid> playingID_;
+    std::optional<std::string> smartPreview_;
+    std::optional<std::string> smartPreviewError_;
 
     std::optional<Dictation> active_;
     VoiceSettings recordingSettings_;
@@ -132,6 +147,7 @@ private:
     bool allowAutomaticInsertion_ = true;
     bool overlayDismissed_ = false;
     Timer timer_;
+    Subscription sleepWatch_;
     Lifetime lifetime_;
 };
 

@@ -2,6 +2,7 @@
 
 namespace kavo {
 
+class AudioPlayer;
 class AudioRecorder;
 class CapsulePanel;
 class Clipboard;
@@ -15,7 +16,9 @@ class MicrophoneAccess;
 class OwnWindows;
 class PasteKeys;
 class PointerEvents;
+class Resources;
 class SoundEffects;
+class SystemEvents;
 
 // The desktop as the dictation session sees it: one reference per port,
 // handed over by the wiring (real adapters) or a test (fakes).
@@ -28,12 +31,15 @@ struct DictationPorts {
     PasteKeys& pasteKeys;
     OwnWindows& ownWindows;
     AudioRecorder& recorder;
+    AudioPlayer& player;
     SoundEffects& sounds;
     MicrophoneAccess& microphone;
     FocusProbe& focus;
     Clipboard& clipboard;
     Displays& displays;
     CapsulePanel& capsule;
+    SystemEvents& system;
+    Resources& resources;
 };
 
 } // namespace kavo

@@ -80,6 +80,20 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Writes every byte; 0, or the errno of the write that failed.
+int writeAll(int fd, std::string_view bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -161,15 +175,7 @@ void LocalFiles::writeText(std::string_view bytes, const std::string& name) cons
     };
 
     if (::fchmod(file.get(), fileMode) != 0) fail(errno);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    if (int error = writeAll(file.get(), bytes)) fail(error);
     if (::fsync(file.get()) != 0) fail(errno);
     if (file.close() != 0) fail(errno);
     if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
@@ -218,6 +224,35 @@ void LocalFiles::removeAudio(std::string_view name) const {
     if (folder.get() < 0) return;
     if (::unlinkat(folder.get(), file->filename().c_str(), 0) != 0 && errno != ENOENT)
         throwErrno(errno, *file);
+}
+
+void LocalFiles::importAudio(const fs::path& source, std::string_view name) const {
+    const auto target = audioURL(name);
+    if (!target) throwErrno(EINVAL, audio() / fs::path(std::string(name)));
+    prepare();
+    std::error_code openError;
+    FileDescriptor input = FileDescriptor::openRegular(source, openError);
+    if (openError) throwError(openError, source);
+    FileDescriptor folder = openOwnFolder(audio());
+    FileDescriptor output(::openat(folder.get(), target->filename().c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fileMode));
+    if (output.get() < 0) throwErrno(errno, *target);
+    auto fail = [&](int error) {
+        output.close();
+        ::unlinkat(folder.get(), target->filename().c_str(), 0);
+        throwErrno(error, *target);
+    };
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(input.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        if (n == 0) break;
+        if (int error = writeAll(output.get(), {chunk, static_cast<std::size_t>(n)})) fail(error);
+    }
+    if (output.close() != 0) fail(errno);
 }
 
 std::optional<fs::path> LocalFiles::audioURL(std::string_view name) const {

@@ -84,6 +84,10 @@ public:
     // name audioURL refuses, is nothing to do. Works inside the Audio folder
     // itself, never through a link in its place.
     void removeAudio(std::string_view name) const;
+    // Copies the regular file `source` into the Audio folder as `name`, a
+    // new file readable by its owner only from the start. Throws
+    // std::system_error; nothing is left behind on failure.
+    void importAudio(const std::filesystem::path& source, std::string_view name) const;
 
 private:
     std::filesystem::path applicationSupport_;

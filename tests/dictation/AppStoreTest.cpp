@@ -1,5 +1,6 @@
 #include "dictation/AppStore.h"
 
+#include "platform/fake/FakeAudioPlayer.h"
 #include "platform/fake/FakeAudioRecorder.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeDisplays.h"
@@ -13,8 +14,10 @@
 #include "platform/fake/FakeOwnWindows.h"
 #include "platform/fake/FakePasteKeys.h"
 #include "platform/fake/FakePointerEvents.h"
+#include "platform/fake/FakeResources.h"
 #include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeSoundEffects.h"
+#include "platform/fake/FakeSystemEvents.h"
 #include "service/Keychain.h"
 #include "service/OpenAIClient.h"
 #include "tests/dictation/RecordingPanel.h"
@@ -102,14 +105,18 @@ struct SessionRig {
     FakePasteKeys pasteKeys;
     FakeOwnWindows ownWindows;
     FakeAudioRecorder recorder;
+    FakeAudioPlayer player;
     FakeSoundEffects sounds;
     FakeMicrophoneAccess microphone;
     FakeFocusProbe focus;
     FakeClipboard clipboard;
     FakeDisplays displays;
     testsupport::RecordingPanel panel;
-    DictationPorts ports{queue,    keys,   pointer,    keyState, poster,    pasteKeys, ownWindows,
-                         recorder, sounds, microphone, focus,    clipboard, displays,  panel};
+    FakeSystemEvents system;
+    FakeResources resources;
+    DictationPorts ports{queue,      keys,     pointer, keyState, poster,     pasteKeys,
+                         ownWindows, recorder, player,  sounds,   microphone, focus,
+                         clipboard,  displays, panel,   system,   resources};
     std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
     Keychain keychain{secrets, queue};
     std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
@@ -371,6 +378,121 @@ TEST_F(AppStoreTest, AnswersArrivingAfterTheSessionIsGoneDoNothing) {
     queue.runUntilIdle();
     queue.advance(1.0);
     EXPECT_TRUE(poster.posted.empty());
+}
+
+TEST_F(AppStoreTest, PlaysOneRecordAtATime) {
+    hold(1.0);
+    queue.runUntilIdle();
+    const Dictation record = session().store().history().front();
+    const fs::path file = files.audio() / *record.audioFile;
+    player.playable[file] = 1.0;
+
+    session().play(record);
+    EXPECT_EQ(session().playingID(), record.id);
+    session().play(record); // the same button again stops it
+    EXPECT_FALSE(session().playingID());
+    EXPECT_FALSE(player.isPlaying());
+
+    session().play(record);
+    player.finish();
+    queue.advance(0.1);
+    EXPECT_FALSE(session().playingID()) << "the tick notices the end";
+
+    session().play(record);
+    session().store().deleteDictation(record);
+    EXPECT_FALSE(player.isPlaying()) << "deleting the record stops its playback first";
+    EXPECT_FALSE(session().playingID());
+
+    Dictation garbage = record;
+    garbage.id = Uuid::random();
+    garbage.audioFile = "garbage.m4a";
+    session().play(garbage);
+    EXPECT_EQ(session().store().error(), "Lyden kunne ikke afspilles.");
+    EXPECT_FALSE(session().playingID());
+}
+
+TEST_F(AppStoreTest, TheMachineGoingToSleepCancelsARecording) {
+    session().toggleRecording();
+    system.sleep();
+    EXPECT_EQ(session().phase(), Phase::idle);
+    EXPECT_EQ(session().status(), "Optagelse annulleret · klar igen");
+    EXPECT_TRUE(audioFiles().empty());
+}
+
+TEST_F(AppStoreTest, TheBuiltInTranscriptionTestSendsTheBundledSound) {
+    session().testTranscription(std::nullopt);
+    EXPECT_EQ(session().store().error(), "Testlyden mangler i apppakken.");
+
+    const fs::path sound = temp.path() / "ConnectionTest.m4a";
+    testsupport::writeFile(sound, "ftypM4A test");
+    resources.files["ConnectionTest.m4a"] = sound;
+    session().testTranscription(std::nullopt);
+    EXPECT_EQ(session().store().apiStatus(), "Sender den indbyggede danske testlyd til OpenAI …");
+    queue.runUntilIdle();
+    EXPECT_EQ(session().store().apiStatus(), "Lydtest: Kopieret · indsæt med Ctrl+V");
+    ASSERT_EQ(session().store().history().size(), 1u);
+    const Dictation& record = session().store().history().front();
+    EXPECT_EQ(record.app, "kavo flow · testlyd");
+    EXPECT_FALSE(record.inserted);
+    EXPECT_EQ(testsupport::permissions(files.audio() / *record.audioFile), 0600u);
+    EXPECT_TRUE(poster.posted.empty()) << "no target, no paste";
+
+    transcriptionStatus = 500;
+    session().testTranscription(std::nullopt);
+    queue.runUntilIdle();
+    EXPECT_EQ(session().store().apiStatus(), "Lydtesten mislykkedes · se beskeden ovenfor");
+}
+
+TEST_F(AppStoreTest, TheInsertionTestWaitsThreeSecondsForAField) {
+    const fs::path sound = temp.path() / "ConnectionTest.m4a";
+    testsupport::writeFile(sound, "ftypM4A test");
+    resources.files["ConnectionTest.m4a"] = sound;
+
+    session().testInsertion();
+    EXPECT_EQ(session().status(), "Klik i det ønskede tekstfelt · test starter om 3 sekunder");
+    queue.advance(3.0);
+    queue.runUntilIdle();
+    EXPECT_EQ(session().store().apiStatus(), "Lydtest: Sendt til tekstfelt · også klar med Ctrl+V");
+    EXPECT_EQ(poster.posted.size(), 1u);
+
+    focus.focus->secure = true;
+    session().testInsertion();
+    queue.advance(3.0);
+    EXPECT_EQ(session().store().apiStatus(), "Indsættelsestest: Adgangskodefelt");
+    EXPECT_EQ(session().status(), "Indsættelsestest: Adgangskodefelt");
+    EXPECT_EQ(panel.last.mode, CapsuleMode::failed);
+
+    // A dictation started during the wait is left alone.
+    focus.focus->secure = false;
+    session().testInsertion();
+    queue.advance(1.0);
+    session().toggleRecording();
+    queue.advance(2.5);
+    EXPECT_EQ(session().phase(), Phase::recording);
+    EXPECT_EQ(session().status(), "Lytter · tryk igen for at afslutte, eller hold og slip");
+}
+
+TEST_F(AppStoreTest, TheSmartTextTestShowsTheCleanedRewriteOrWhyNot) {
+    session().testSmartProcessing("hej");
+    EXPECT_EQ(session().phase(), Phase::processing);
+    queue.runUntilIdle();
+    EXPECT_EQ(session().phase(), Phase::idle);
+    EXPECT_EQ(session().smartPreview(), "Hej med dig.");
+    EXPECT_FALSE(session().smartPreviewError());
+    EXPECT_EQ(session().store().usage().front().kind, "smart");
+    EXPECT_FALSE(clipboard.text) << "the test touches neither clipboard nor history";
+    EXPECT_TRUE(session().store().history().empty());
+
+    rewriteStatus = 500;
+    session().testSmartProcessing("hej");
+    queue.runUntilIdle();
+    EXPECT_FALSE(session().smartPreview());
+    EXPECT_TRUE(session().smartPreviewError());
+
+    secrets->script(FakeSecretStore::Operation::lookup, SecretStatus::notFound());
+    session().testSmartProcessing("hej");
+    queue.runUntilIdle();
+    EXPECT_EQ(session().smartPreviewError(), "Tilføj først en API-nøgle under API.");
 }
 
 } // namespace
