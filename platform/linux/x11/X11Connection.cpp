@@ -106,6 +106,17 @@ void X11Connection::selectRootXiEvents(std::initializer_list<int> xiTypes) {
     rootXiMask_.resize(XIMaskLen(XI_LASTEVENT), 0);
     for (int type : xiTypes)
         XISetMask(rootXiMask_.data(), type);
+    applyRootXiMask();
+}
+
+void X11Connection::deselectRootXiEvents(std::initializer_list<int> xiTypes) {
+    if (!isOpen() || !hasXInput() || rootXiMask_.empty()) return;
+    for (int type : xiTypes)
+        XIClearMask(rootXiMask_.data(), type);
+    applyRootXiMask();
+}
+
+void X11Connection::applyRootXiMask() {
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(rootXiMask_.size()), rootXiMask_.data()};
     XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
     XFlush(display_);
@@ -115,14 +126,21 @@ Subscription X11Connection::onEvent(std::function<void(_XEvent&)> handler) {
     return handlers_.add(std::move(handler));
 }
 
+Subscription X11Connection::onDrained(std::function<void(std::size_t)> handler) {
+    return drainedHandlers_.add(std::move(handler));
+}
+
 void X11Connection::dispatchPending() {
+    std::size_t delivered = 0;
     while (isOpen() && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         const bool hasData = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
         handlers_.emit(event);
         if (hasData) XFreeEventData(display_, &event.xcookie);
+        ++delivered;
     }
+    if (delivered > 0) drainedHandlers_.emit(delivered);
 }
 
 void X11Connection::noteError(int errorCode, int requestCode, int minorCode) {

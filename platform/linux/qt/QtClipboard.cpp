@@ -1,0 +1,23 @@
+#include "platform/linux/qt/QtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+
+namespace kavo {
+
+bool QtClipboard::setText(std::string_view utf8, bool alsoSelection) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    clipboard->setText(text, QClipboard::Clipboard);
+    bool there = clipboard->ownsClipboard();
+    // A desktop without a primary selection loses nothing by it: there is
+    // nowhere for a terminal to paste from but the clipboard.
+    if (alsoSelection && clipboard->supportsSelection()) {
+        clipboard->setText(text, QClipboard::Selection);
+        there = there && clipboard->ownsSelection();
+    }
+    return there;
+}
+
+} // namespace kavo
