@@ -42,6 +42,7 @@ AppStore::AppStore(const DictationPorts& ports, LocalFiles files, const Keychain
     , microphone_(ports.microphone)
     , player_(ports.player)
     , resources_(ports.resources)
+    , system_(ports.system)
     , keychain_(keychain)
     , client_(client)
     , clock_(clock)
@@ -64,6 +65,7 @@ AppStore::~AppStore() {
     lifetime_.reset();
     timer_.cancel();
     sleepWatch_.cancel();
+    sleepDelay_.cancel();
     shortcuts_.uninstall();
     if (playingID_) player_.stop();
 }
@@ -219,6 +221,9 @@ void AppStore::startRecording(bool fromHold) {
         return;
     }
     phase_ = Phase::recording;
+    // Sleep waits for the cancel below, so the microphone is let go and the
+    // half-made file removed before the machine goes down.
+    sleepDelay_ = system_.delaySleep("Optagelse i gang");
     seconds_ = 0;
     store_.setError(std::nullopt);
     status_ = "Lytter · tryk igen for at afslutte, eller hold og slip";
@@ -231,6 +236,7 @@ void AppStore::stopRecording() {
     if (phase_ != Phase::recording || !active_ || !capture_.url()) return;
     const std::filesystem::path file = *capture_.url();
     const double duration = capture_.stop();
+    sleepDelay_.cancel();
     Dictation item = std::move(*active_);
     active_.reset();
     item.duration = duration;
@@ -263,6 +269,7 @@ void AppStore::cancelRecording() {
     } else if (phase_ == Phase::recording) {
         capture_.stop();
         if (capture_.url()) deleteQuietly(capture_.url()->filename().string());
+        sleepDelay_.cancel();
         active_.reset();
         target_.reset();
         phase_ = Phase::idle;

@@ -116,6 +116,7 @@ private:
     MicrophoneAccess& microphone_;
     AudioPlayer& player_;
     Resources& resources_;
+    SystemEvents& system_;
     const Keychain& keychain_;
     const OpenAIClient& client_;
     VoiceStore::Clock clock_;
@@ -148,6 +149,8 @@ private:
     bool overlayDismissed_ = false;
     Timer timer_;
     Subscription sleepWatch_;
+    // Held while recording.
+    Subscription sleepDelay_;
     Lifetime lifetime_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/linux/atspi/AtspiFocusProbe.h"
 
 #include "platform/linux/x11/X11Connections.h"
+#include "tests/support/ChildProcess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,75 +51,7 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds bou
     return true;
 }
 
-// A program the test runs next to itself, talking to it over its stdin and
-// stdout; killed (and continued first, if stopped) at the end.
-class Child {
-public:
-    explicit Child(std::vector<std::string> arguments) {
-        int toChild[2], fromChild[2];
-        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(toChild[0]);
-        close(fromChild[1]);
-        in_ = toChild[1];
-        out_ = fromChild[0];
-    }
-    ~Child() {
-        if (pid_ > 0) {
-            kill(pid_, SIGCONT);
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (in_ >= 0) close(in_);
-        if (out_ >= 0) close(out_);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // The next line the child writes, waiting at most `bound`.
-    std::optional<std::string> readLine(std::chrono::milliseconds bound = 10s) {
-        const auto deadline = Clock::now() + bound;
-        for (;;) {
-            if (auto end = buffer_.find('\n'); end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return line;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd ready{out_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-                return std::nullopt;
-            char chunk[256];
-            const ssize_t got = read(out_, chunk, sizeof chunk);
-            if (got <= 0) return std::nullopt;
-            buffer_.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-    // Sends a command line and waits for the child's "ok".
-    bool command(const std::string& line) {
-        const std::string text = line + "\n";
-        if (write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
-        return readLine() == "ok";
-    }
-
-private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    std::string buffer_;
-};
+using Child = testsupport::ChildProcess;
 
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }

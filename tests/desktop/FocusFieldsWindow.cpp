@@ -5,6 +5,9 @@
 //   plain | password      focus that field
 //   select START LENGTH   select text in the plain field
 //   caret POSITION        move the plain field's caret
+//   report                from now on print "changed <field> <seconds> <text>"
+//                         whenever a field's text changes (seconds on the
+//                         monotonic clock, so a test can time the change)
 // On start it prints "ready 0x<window id>".
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -33,6 +37,21 @@ int main(int argc, char** argv) {
     std::printf("ready 0x%llx\n", static_cast<unsigned long long>(window.winId()));
     std::fflush(stdout);
 
+    bool reporting = false;
+    auto reportChanges = [&reporting](QLineEdit* field, const char* name) {
+        QObject::connect(field, &QLineEdit::textChanged, [&reporting, name](const QString& text) {
+            if (!reporting) return;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("changed %s %.6f %s\n", name,
+                        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9,
+                        text.toStdString().c_str());
+            std::fflush(stdout);
+        });
+    };
+    reportChanges(plain, "plain");
+    reportChanges(password, "password");
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         std::string line;
@@ -46,6 +65,7 @@ int main(int argc, char** argv) {
         if (words.value(0) == "select")
             plain->setSelection(words.value(1).toInt(), words.value(2).toInt());
         if (words.value(0) == "caret") plain->setCursorPosition(words.value(1).toInt());
+        if (words.value(0) == "report") reporting = true;
         std::printf("ok\n");
         std::fflush(stdout);
     });

@@ -10,6 +10,7 @@
 #include "platform/linux/gst/GstAudioRecorder.h"
 #include "platform/linux/gst/GstPointers.h"
 #include "platform/linux/gst/GstSoundEffects.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -118,58 +119,11 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// A program the test runs next to itself, its output thrown away (errors
-// too when `quiet`); killed if still running at the end.
-class Child {
-public:
-    explicit Child(std::vector<std::string> arguments, bool quiet = false) {
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        if (quiet) posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() { kill(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    void kill() {
-        if (pid_ > 0 && !status()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            status_ = 128 + SIGKILL;
-        }
-    }
-
-    bool started() const { return pid_ > 0; }
-    // The exit status once it has ended.
-    std::optional<int> status() {
-        int raw = 0;
-        if (!status_ && pid_ > 0 && ::waitpid(pid_, &raw, WNOHANG) == pid_)
-            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        return status_;
-    }
-    // Waits at most `bound` for the end; the exit status, none on time-out.
-    std::optional<int> wait(std::chrono::milliseconds bound) {
-        const auto deadline = Clock::now() + bound;
-        while (!status() && Clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
+using Child = testsupport::ChildProcess;
 
 int run(std::vector<std::string> arguments, bool quiet = false) {
-    Child child(std::move(arguments), quiet);
-    return child.wait(20s).value_or(-1);
+    return testsupport::runProgram(std::move(arguments), quiet ? Child::Output::discardAll
+                                                               : Child::Output::discard);
 }
 
 // What the test's own decoder makes of a recording.
@@ -301,7 +255,7 @@ protected:
     // Plays the speech into the null sink while the queue is pumped; the
     // loudest level the recorder reported meanwhile.
     double loudestWhileSpeaking() {
-        Child speaker({"paplay", "--device=kavo_null", speechFile().string()});
+        Child speaker({"paplay", "--device=kavo_null", speechFile().string()}, Child::Output::discard);
         EXPECT_TRUE(speaker.started());
         double loudest = -1000;
         EXPECT_TRUE(queue_.pumpUntil(
@@ -437,7 +391,7 @@ TEST_F(GstAudio, ALostSoundServerIsReportedOnlyForTheRecordingStillRunning) {
                       "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n",
                       "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
                       "--load=module-null-sink sink_name=kavo_lost"},
-                     true);
+                     Child::Output::discardAll);
         ASSERT_TRUE(server.started());
         const std::string address = "unix:" + socket;
         ASSERT_TRUE(queue_.pumpUntil(

@@ -24,6 +24,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -417,6 +418,36 @@ TEST_F(AppStoreTest, TheMachineGoingToSleepCancelsARecording) {
     EXPECT_EQ(session().phase(), Phase::idle);
     EXPECT_EQ(session().status(), "Optagelse annulleret · klar igen");
     EXPECT_TRUE(audioFiles().empty());
+}
+
+// Sleep waits for a running recording to be let go, and only for that.
+TEST(AppStoreSleepDelay, IsHeldWhileRecordingAndReleasedHoweverTheRecordingEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(SessionRig&)> end;
+    };
+    const Case cases[] = {
+        {"stopped", [](SessionRig& rig) {
+             rig.recorder.time = 1.0;
+             rig.session().toggleRecording();
+         }},
+        {"too short", [](SessionRig& rig) { rig.session().toggleRecording(); }},
+        {"cancelled", [](SessionRig& rig) { rig.session().cancelRecording(); }},
+        {"sleep", [](SessionRig& rig) { rig.system.sleep(); }},
+        {"recorder broke", [](SessionRig& rig) { rig.recorder.breakRecording(); }},
+        {"paused", [](SessionRig& rig) { rig.session().setEnabled(false); }},
+        {"session gone", [](SessionRig& rig) { rig.store.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SessionRig rig;
+        EXPECT_EQ(rig.system.heldDelays(), 0) << c.name;
+        rig.session().toggleRecording();
+        ASSERT_EQ(rig.session().phase(), Phase::recording) << c.name;
+        EXPECT_EQ(rig.system.delayReasons(), std::vector<std::string>{"Optagelse i gang"}) << c.name;
+        c.end(rig);
+        rig.queue.runUntilIdle();
+        EXPECT_EQ(rig.system.heldDelays(), 0) << c.name;
+    }
 }
 
 TEST_F(AppStoreTest, TheBuiltInTranscriptionTestSendsTheBundledSound) {
