@@ -6,6 +6,7 @@
 #include "platform/linux/atspi/AtspiFocusProbe.h"
 #include "platform/linux/curl/CurlHttpClient.h"
 #include "platform/linux/gio/LogindSystemEvents.h"
+#include "platform/linux/glibc/FreeMemory.h"
 #include "platform/linux/gst/GstAudioPlayer.h"
 #include "platform/linux/gst/GstAudioRecorder.h"
 #include "platform/linux/gst/GstSoundEffects.h"
@@ -29,6 +30,13 @@
 #include "service/Keychain.h"
 
 namespace kavo {
+
+namespace {
+
+// How often the session is looked at for a dictation that has ended.
+constexpr double memoryCheckInterval = 5.0;
+
+} // namespace
 
 // Members in the order they are built; each takes only those above it.
 struct DictationDesktop::Parts {
@@ -84,11 +92,25 @@ struct DictationDesktop::Parts {
     Keychain keychain;
     OpenAIClient client;
     AppStore session;
+    // The phase at the last look, to notice a dictation ending.
+    AppStore::Phase lastPhase = AppStore::Phase::idle;
+    Timer memoryWatch;
 };
 
 DictationDesktop::DictationDesktop(Options options)
     : parts_(std::make_unique<Parts>(options)) {
-    parts_->queue.background([] { GstAudioRecorder::warmUp(); });
+    // Loading the encoder leaves freed memory behind, and so does every
+    // dictation; it goes back to the system once the work is done.
+    parts_->queue.background([] {
+        GstAudioRecorder::warmUp();
+        returnFreeMemory();
+    });
+    parts_->memoryWatch = parts_->queue.every(memoryCheckInterval, [parts = parts_.get()] {
+        const AppStore::Phase phase = parts->session.phase();
+        if (phase == AppStore::Phase::idle && parts->lastPhase != AppStore::Phase::idle)
+            returnFreeMemory();
+        parts->lastPhase = phase;
+    });
 }
 
 DictationDesktop::~DictationDesktop() = default;

@@ -31,7 +31,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cctype>
 #include <fstream>
+#include <malloc.h>
+#include <map>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
@@ -73,6 +77,33 @@ long rollup(const std::string& field) {
     return -1;
 }
 
+// The mappings with the largest PSS, summed per file (anonymous memory as
+// "[anon]"), largest first.
+void printLargestMappings() {
+    std::ifstream in("/proc/self/smaps");
+    std::map<std::string, long> pss;
+    std::string line, name;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, device, inode;
+            fields >> range >> perms >> offset >> device >> inode;
+            name.clear();
+            std::getline(fields >> std::ws, name);
+            if (name.empty()) name = "[anon]";
+        } else if (line.starts_with("Pss:")) {
+            pss[name] += std::stol(line.substr(4));
+        }
+    }
+    std::vector<std::pair<long, std::string>> sorted;
+    for (auto& [file, kb] : pss)
+        sorted.emplace_back(kb, file);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (std::size_t i = 0; i < std::min<std::size_t>(25, sorted.size()); ++i)
+        std::printf("  %8.1f MB  %s\n", sorted[i].first / 1024.0, sorted[i].second.c_str());
+}
+
 void report(const char* what, std::vector<double> milliseconds) {
     if (milliseconds.empty()) {
         std::printf("%s: no samples\n", what);
@@ -90,6 +121,7 @@ void report(const char* what, std::vector<double> milliseconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int presses = argc > 1 ? std::atoi(argv[1]) : 50;
     const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 60;
     QApplication application(argc, argv);
@@ -188,5 +220,10 @@ int main(int argc, char** argv) {
     const double wall = monotonicSeconds() - wallBefore;
     std::printf("idle: %.3f %% of a core over %.0f s\n", 100 * cpu / wall, wall);
     std::printf("idle: PSS %.1f MB, RSS %.1f MB\n", rollup("Pss") / 1024.0, rollup("Rss") / 1024.0);
+    if (std::getenv("KAVO_BENCH_SMAPS")) printLargestMappings();
+    if (std::getenv("KAVO_BENCH_TRIM")) {
+        malloc_trim(0);
+        std::printf("after malloc_trim: PSS %.1f MB\n", rollup("Pss") / 1024.0);
+    }
     return 0;
 }

@@ -63,6 +63,7 @@ void ShortcutController::reset() {
     if (startedThisPress_ && isRecording()) call(onCancel);
     startedThisPress_ = false;
     pressBegan_.reset();
+    pressStamp_.reset();
     nativePasteReported_ = false;
     blocked_ = false;
     rightOptionDown_ = false;
@@ -115,7 +116,7 @@ void ShortcutController::observe(const KeyEvent& event) {
             rightOptionDown_ = (event.flags & Modifier::option) ? !rightOptionDown_ : false;
         if (event.keyCode == rightControlKey)
             rightControlDown_ = (event.flags & Modifier::control) ? !rightControlDown_ : false;
-        transition(event.flags);
+        transition(event.flags, event.timestamp);
         return;
     }
 
@@ -129,7 +130,7 @@ void ShortcutController::observe(const KeyEvent& event) {
     if (event.keyCode == escapeKey) call(onEscape);
 }
 
-void ShortcutController::transition(ModifierFlags flags) {
+void ShortcutController::transition(ModifierFlags flags, double timestamp) {
     const bool down = isDown(flags);
     const ModifierFlags others = isOptionKey(settings().holdKey)
                                      ? (Modifier::shift | Modifier::control | Modifier::command)
@@ -137,16 +138,23 @@ void ShortcutController::transition(ModifierFlags flags) {
     if (flags & others) spoilPress();
 
     if (!down) {
+        // How long the key was down: from the events' own stamps when both
+        // have one, so a press handled late (the main thread was busy
+        // starting the recorder, say) still counts as the tap it was.
+        const bool stamped = timestamp > 0 && pressStamp_;
         if (observedDown_ && startedThisPress_ && !blocked_ && pressBegan_ &&
-            now() - *pressBegan_ >= holdThreshold && isRecording())
+            (stamped ? timestamp - *pressStamp_ : now() - *pressBegan_) >= holdThreshold &&
+            isRecording())
             call(onStop);
         startedThisPress_ = false;
         pressBegan_.reset();
+        pressStamp_.reset();
         blocked_ = false;
         rightOptionDown_ = false;
         rightControlDown_ = false;
     } else if (!observedDown_ && !blocked_) {
         pressBegan_ = now();
+        if (timestamp > 0) pressStamp_ = timestamp;
         if (isRecording()) {
             startedThisPress_ = false;
             call(onStop);

@@ -67,7 +67,8 @@ public:
 private:
     void observe(const KeyEvent& event);
     void observe(const PointerEvent& event);
-    void transition(ModifierFlags flags);
+    // `timestamp`: the key event's own time, 0 when the state was polled.
+    void transition(ModifierFlags flags, double timestamp = 0);
     bool isDown(ModifierFlags flags) const;
     // Another key or modifier joined the press.
     void spoilPress();
@@ -86,6 +87,8 @@ private:
 
     bool startedThisPress_ = false;
     std::optional<double> pressBegan_;
+    // The press's own time stamp, when it came as an event that had one.
+    std::optional<double> pressStamp_;
     bool blocked_ = false;
     bool rightOptionDown_ = false;
     bool rightControlDown_ = false;

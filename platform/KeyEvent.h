@@ -21,6 +21,11 @@ struct KeyEvent {
     bool isRepeat = false;
     // A stroke this program posted itself (KeyPoster), not the user's.
     bool postedByUs = false;
+    // When the key moved, in seconds on the event source's own clock (only
+    // differences between two events mean anything); 0 when unknown. A
+    // main thread that was busy handles a press and its release close
+    // together; their stamps still say how long the key was down.
+    double timestamp = 0;
 
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };

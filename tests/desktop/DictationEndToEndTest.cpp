@@ -5,6 +5,7 @@
 // window of another process, which reports each change of its fields.
 #include "app/DictationDesktop.h"
 #include "dictation/AppStore.h"
+#include "dictation/ui/CapsuleWidget.h"
 #include "tests/desktop/QtApplicationFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LocalOpenAI.h"
@@ -99,9 +100,9 @@ protected:
         fields_ = std::make_unique<Child>(std::vector<std::string>{KAVO_FOCUS_FIELDS_WINDOW});
         const auto ready = fields_->readLine();
         ASSERT_TRUE(ready && ready->starts_with("ready ")) << ready.value_or("<nothing>");
-        const unsigned long window = std::stoul(ready->substr(6), nullptr, 16);
+        fieldsWindow_ = std::stoul(ready->substr(6), nullptr, 16);
         // The window manager gives the new window the focus.
-        ASSERT_TRUE(pumpUntil([&] { return user_.focusWindow() == window; }, 5s));
+        ASSERT_TRUE(pumpUntil([&] { return user_.focusWindow() == fieldsWindow_; }, 5s));
         ASSERT_TRUE(fields_->command("report"));
         ASSERT_TRUE(fields_->command("plain"));
     }
@@ -162,9 +163,11 @@ protected:
         user_.release(altLeft);
         ASSERT_TRUE(pumpUntil([this] { return session().phase() != Phase::recording; }, 2s));
     }
+    // A quick tap. The user's hand does not wait for the program: both
+    // strokes reach the server before the loop handles the first.
     void tapAlt() {
         user_.press(altLeft);
-        pumpFor(60ms);
+        std::this_thread::sleep_for(60ms);
         user_.release(altLeft);
     }
     bool finished() {
@@ -191,6 +194,7 @@ protected:
     std::unique_ptr<DictationDesktop> desktop_;
     std::unique_ptr<Child> fields_;
     std::unique_ptr<Child> login_;
+    unsigned long fieldsWindow_ = 0;
 };
 
 TEST_F(DictationEndToEnd, HoldingAltWhileSpeakingPutsTheTextInTheField) {
@@ -227,7 +231,12 @@ TEST_F(DictationEndToEnd, TappingTwiceRecordsBetweenTheTaps) {
     tapAlt();
     ASSERT_TRUE(pumpUntil([this] { return session().phase() == Phase::recording; }, 3s));
     pumpFor(1500ms);
-    EXPECT_EQ(session().phase(), Phase::recording) << "a tap keeps recording";
+    EXPECT_EQ(session().phase(), Phase::recording)
+        << "a tap keeps recording; " << session().status() << " / "
+        << session().store().error().value_or("");
+    // The capsule shows without taking the keyboard from the field.
+    EXPECT_TRUE(desktop_->capsule().isVisible());
+    EXPECT_EQ(user_.focusWindow(), fieldsWindow_);
     tapAlt();
     const auto change = nextChange(20s);
     ASSERT_TRUE(change) << "status: " << session().status();
@@ -286,6 +295,45 @@ TEST_F(DictationEndToEnd, FocusMovedDuringProcessingKeepsTheTextOutOfTheField) {
 
 namespace kavo {
 namespace {
+
+// Terminals take a paste chord of their own: xterm pastes the PRIMARY
+// selection with Shift+Insert, others the clipboard with Ctrl+Shift+V (here
+// an xterm taught that chord and named like such a terminal). What the
+// terminal receives is written to a file by the program running in it.
+TEST_F(DictationEndToEnd, TerminalsGetTheTextThroughTheirOwnPasteChord) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"xterm", {}},
+        {"Ctrl+Shift+V terminal",
+         {"-class", "kitty", "-xrm",
+          "*VT100.translations: #override Shift Ctrl <Key>V: insert-selection(CLIPBOARD)"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path typed = data_.path() / ("typed-" + std::to_string(n++));
+        std::vector<std::string> command{"xterm"};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const std::string bytes = std::to_string(std::string(rewritten).size());
+        command.insert(command.end(), {"-e", "sh", "-c",
+                                       "stty -icanon -echo; head -c " + bytes + " > " +
+                                           typed.string()});
+        Child terminal(command, Child::Output::discardAll);
+        ASSERT_TRUE(pumpUntil(
+            [&] { return user_.focusWindow() != fieldsWindow_ && user_.focusWindow() > 1; }, 5s));
+        pumpFor(300ms);
+
+        holdAltWhileSpeaking();
+        ASSERT_TRUE(finished());
+        EXPECT_TRUE(pumpUntil([&] { return terminal.status().has_value(); }, 5s))
+            << "the terminal got too little: " << session().status();
+        EXPECT_EQ(testsupport::readFile(typed), rewritten);
+        EXPECT_EQ(session().status().find("Sendt til tekstfelt"), 0u) << session().status();
+    }
+}
 
 TEST_F(DictationEndToEnd, SleepWaitsForTheRecordingToBeThrownAway) {
     tapAlt();

@@ -8,6 +8,8 @@
 #include "platform/MainQueue.h"
 #include "platform/linux/gst/GstAudioPlayer.h"
 #include "platform/linux/gst/GstAudioRecorder.h"
+#include "platform/linux/gst/GstBusHandler.h"
+#include "platform/linux/gst/GstInit.h"
 #include "platform/linux/gst/GstPointers.h"
 #include "platform/linux/gst/GstSoundEffects.h"
 #include "tests/support/ChildProcess.h"
@@ -462,6 +464,34 @@ TEST_F(GstAudio, PlayerRefusesWhatItCannotPlay) {
     ASSERT_TRUE(player_.play(folder_.path() / "whole.m4a"));
     player_.stop();
     EXPECT_FALSE(player_.isPlaying());
+}
+
+// Every message holds its element: one the bus handler drops but never
+// frees would keep the whole pipeline, encoder and all, alive for good
+// (half a megabyte per recording).
+TEST(GstBusHandler, MessagesItDropsDoNotKeepThePipelineAlive) {
+    initGstreamer();
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(
+        "audiotestsrc num-buffers=50 ! level name=meter interval=10000000 ! fakesink sync=false",
+        &error);
+    ASSERT_TRUE(pipeline) << (error ? error->message : "");
+    setBusHandler(pipeline, [](GstMessage* message) {
+        return GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    });
+    ASSERT_NE(gst_element_set_state(pipeline, GST_STATE_PLAYING), GST_STATE_CHANGE_FAILURE);
+    GstBusPtr bus(gst_element_get_bus(pipeline));
+    GstMessagePtr end(gst_bus_timed_pop_filtered(bus.get(), 10 * GST_SECOND, GST_MESSAGE_EOS));
+    ASSERT_TRUE(end) << "the test pipeline did not finish";
+    end.reset();
+    bus.reset();
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    GstElementPtr meter(gst_bin_get_by_name(GST_BIN(pipeline), "meter"));
+    // Ours, and the bin's for its child, and nothing else.
+    EXPECT_EQ(GST_OBJECT_REFCOUNT_VALUE(pipeline), 1);
+    EXPECT_EQ(GST_OBJECT_REFCOUNT_VALUE(meter.get()), 2) << "level messages still hold the meter";
+    meter.reset();
+    gst_object_unref(pipeline);
 }
 
 TEST_F(GstAudio, StartClickIsHeardAndTheNextOneTooWithoutBlocking) {

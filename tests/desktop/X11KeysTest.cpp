@@ -93,11 +93,19 @@ protected:
     // The events the server has sent for everything typed so far. Once the
     // user's connection has synced, the server has handled its input; a
     // round trip on the event connection then brings in every event sent
-    // before the reply.
+    // before the reply. Each carries the server's time, never running
+    // backwards; the stamp is checked here and cleared, so the tests
+    // compare the rest.
     std::vector<KeyEvent> events() {
         XSync(user_.get(), False);
         XSync(connections_.events.display(), False);
         connections_.events.dispatchPending();
+        for (KeyEvent& event : seen_) {
+            EXPECT_GT(event.timestamp, 0.0);
+            EXPECT_GE(event.timestamp, lastStamp_);
+            lastStamp_ = event.timestamp;
+            event.timestamp = 0;
+        }
         return std::exchange(seen_, {});
     }
 
@@ -111,6 +119,7 @@ protected:
     std::unique_ptr<Display, DisplayCloser> user_{XOpenDisplay(nullptr)};
     Subscription subscription_;
     std::vector<KeyEvent> seen_;
+    double lastStamp_ = 0;
 };
 
 TEST_F(X11Keys, LeftAndRightModifiersReportTheirOwnCodesAndTheFlagsAfterEachEvent) {
@@ -286,6 +295,8 @@ TEST_F(X11Keys, KeysHeldBeforeTheAdapterStartedReleaseNormally) {
     events();
     XSync(connections.events.display(), False);
     connections.events.dispatchPending();
+    for (KeyEvent& event : seen)
+        event.timestamp = 0;
     EXPECT_EQ(seen, (std::vector{keyDown(0, control), flagsChanged(59, 0)}));
 }
 

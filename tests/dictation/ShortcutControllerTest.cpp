@@ -52,6 +52,11 @@ struct Rig {
         keyState.held = after;
         keys.emit({KeyEvent::Type::flagsChanged, key, after, false, postedByUs});
     }
+    // The same with the event's own time stamp, in seconds.
+    void stampedModifier(KeyCode key, ModifierFlags after, double timestamp) {
+        keyState.held = after;
+        keys.emit({KeyEvent::Type::flagsChanged, key, after, false, false, timestamp});
+    }
     void key(KeyCode code, ModifierFlags flags = none, bool repeat = false, bool ours = false) {
         keys.emit({KeyEvent::Type::keyDown, code, flags, repeat, ours});
     }
@@ -106,6 +111,22 @@ TEST(ShortcutScripts, PressesHoldsTapsAndSpoiledPresses) {
              t.modifier(leftOption, opt);
              t.wait(0.23);
              t.modifier(leftOption, none);
+         },
+         {"start", "stop"}},
+        {"a tap handled late (the loop was busy) is still a tap by its stamps",
+         HoldKey::option,
+         [](Rig& t) {
+             t.stampedModifier(leftOption, opt, 100.0);
+             t.wait(0.4);
+             t.stampedModifier(leftOption, none, 100.1);
+         },
+         {"start"}},
+        {"a stamped 0.23 s hold stops however quickly it is handled",
+         HoldKey::option,
+         [](Rig& t) {
+             t.stampedModifier(leftOption, opt, 100.0);
+             t.wait(0.01);
+             t.stampedModifier(leftOption, none, 100.23);
          },
          {"start", "stop"}},
         {"right Alt as the key: left Alt does nothing",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -99,11 +100,12 @@ public:
                 buffer_.erase(0, end + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            // Once the time is up, one last look without waiting.
+            const auto left = std::max(std::chrono::milliseconds(0),
+                                       std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           deadline - std::chrono::steady_clock::now()));
             pollfd ready{out_, POLLIN, 0};
-            if (out_ < 0 || left.count() <= 0 ||
-                poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            if (out_ < 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
                 return std::nullopt;
             char chunk[256];
             const ssize_t got = read(out_, chunk, sizeof chunk);

@@ -8,8 +8,13 @@ namespace {
 
 using Handler = std::function<bool(GstMessage*)>;
 
+// A sync handler that drops a message owns it: the bus does not unref it.
+// Every message holds a reference to the element that posted it, so one
+// left alive keeps the whole pipeline (and the encoder's ~0.5 MB) alive.
 GstBusSyncReply handle(GstBus*, GstMessage* message, gpointer data) {
-    return (*static_cast<Handler*>(data))(message) ? GST_BUS_PASS : GST_BUS_DROP;
+    if ((*static_cast<Handler*>(data))(message)) return GST_BUS_PASS;
+    gst_message_unref(message);
+    return GST_BUS_DROP;
 }
 
 void release(gpointer data) {

@@ -2,6 +2,7 @@
 
 #include "platform/KeyEvents.h"
 #include "platform/HandlerList.h"
+#include "platform/linux/x11/ServerClock.h"
 
 #include <set>
 
@@ -33,13 +34,14 @@ public:
 
 private:
     void handle(_XEvent& event);
-    void keyPressed(unsigned xKeyCode);
-    void keyReleased(unsigned xKeyCode);
+    void keyPressed(unsigned xKeyCode, double timestamp);
+    void keyReleased(unsigned xKeyCode, double timestamp);
 
     X11Connections& connections_;
     X11Keymap& keymap_;
     KeyPostLedger& ledger_;
     std::set<unsigned> pressed_;
+    ServerClock clock_;
     HandlerList<const KeyEvent&> watchers_;
     Subscription events_;
 };
