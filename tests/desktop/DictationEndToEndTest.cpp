@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 
 #include <chrono>
 #include <cstdio>
@@ -237,6 +239,12 @@ TEST_F(DictationEndToEnd, TappingTwiceRecordsBetweenTheTaps) {
     // The capsule shows without taking the keyboard from the field.
     EXPECT_TRUE(desktop_->capsule().isVisible());
     EXPECT_EQ(user_.focusWindow(), fieldsWindow_);
+    // What the user sees, kept under the build tree to look at.
+    fs::create_directories("screenshots");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen->virtualGeometry();
+    EXPECT_TRUE(screen->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height())
+                    .save("screenshots/recording.png"));
     tapAlt();
     const auto change = nextChange(20s);
     ASSERT_TRUE(change) << "status: " << session().status();
