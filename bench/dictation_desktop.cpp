@@ -1,7 +1,7 @@
 // The dictation session on a real desktop, timed end to end. Run it under
-// the harness:
+// the harness (one line):
 //
-//   scripts/desktop-harness --components=keyring,x11,wm,audio,a11y \
+//   scripts/desktop-harness --components=keyring,x11,wm,audio,a11y,sysbus
 //     build/bench/bench_dictation_desktop [PRESSES] [IDLE_SECONDS]
 //
 // 1. Key press → first captured audio buffer: the "user" presses Alt with
