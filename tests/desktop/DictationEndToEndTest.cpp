@@ -274,7 +274,11 @@ TEST_F(DictationEndToEnd, APasswordFieldGetsTheTextOnlyOnTheClipboard) {
     pumpFor(300ms);
     holdAltWhileSpeaking();
     ASSERT_TRUE(finished());
-    EXPECT_EQ(session().status(), "Kopieret · indsæt med Ctrl+V");
+    // Usually the field is known for a password field when the recording
+    // starts. On a busy machine the accessibility lookup can run out of its
+    // time then and the paste-time look refuses instead, adding its reason;
+    // either way nothing is typed into the field.
+    EXPECT_EQ(session().status().rfind("Kopieret · indsæt med Ctrl+V", 0), 0u) << session().status();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), rewritten);
     EXPECT_EQ(nextChange(500ms), std::nullopt) << "no field changed";
     ASSERT_EQ(session().store().history().size(), 1u);

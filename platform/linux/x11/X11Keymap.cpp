@@ -35,11 +35,21 @@ X11Keymap::X11Keymap(X11Connections& connections)
     changes_ = events.onEvent([this, xkbBase](XEvent& event) {
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
-            stale_ = true;
-        } else if (xkbBase >= 0 && event.type == xkbBase) {
-            stale_ = true;
+        } else if (xkbBase < 0 || event.type != xkbBase) {
+            return;
+        } else {
+            // Other adapters may select further XKB events (state changes)
+            // on the same connection; only these two change the keymap.
+            const int kind = reinterpret_cast<XkbEvent&>(event).any.xkb_type;
+            if (kind != XkbNewKeyboardNotify && kind != XkbMapNotify) return;
         }
+        stale_ = true;
+        changeHandlers_.emit(0);
     });
+}
+
+Subscription X11Keymap::onChange(std::function<void()> handler) {
+    return changeHandlers_.add([handler = std::move(handler)](int) { handler(); });
 }
 
 const ModifierMap& X11Keymap::modifiers() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/HandlerList.h"
 #include "platform/Subscription.h"
 #include "platform/linux/x11/ModifierMap.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,12 +30,17 @@ public:
     std::optional<unsigned> keyCodeFor(std::uint32_t keysym);
     // The X keycodes held down now, as the server sees them.
     std::set<unsigned> heldKeys() const;
+    // `handler` runs each time the event connection hears of a keymap
+    // change, before anything is read again; one change may be told more
+    // than once (XKB and core notifications both arrive).
+    Subscription onChange(std::function<void()> handler);
 
 private:
     void reloadIfChanged();
 
     X11Connections& connections_;
     Subscription changes_;
+    HandlerList<int> changeHandlers_;
     bool stale_ = true;
     ModifierMap modifiers_;
     // The first-level keysym of each keycode from minKeyCode_ on.

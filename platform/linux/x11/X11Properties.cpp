@@ -84,6 +84,30 @@ X11Properties::cardinals(unsigned long window, const char* name, long offset, lo
     return out;
 }
 
+namespace {
+
+std::vector<unsigned long> longItems(const unsigned char* data, unsigned long count) {
+    // Xlib hands 32-bit items over as longs.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    return std::vector<unsigned long>(values, values + count);
+}
+
+} // namespace
+
+std::optional<std::vector<unsigned long>> X11Properties::windows(unsigned long window, const char* name,
+                                                                 long maxItems) {
+    auto raw = read(window, name, maxItems);
+    if (!raw || raw->type != XA_WINDOW || raw->format != 32) return std::nullopt;
+    return longItems(raw->data.get(), raw->items);
+}
+
+std::optional<std::vector<unsigned long>> X11Properties::atoms(unsigned long window, const char* name,
+                                                               long maxItems) {
+    auto raw = read(window, name, maxItems);
+    if (!raw || raw->type != XA_ATOM || raw->format != 32) return std::nullopt;
+    return longItems(raw->data.get(), raw->items);
+}
+
 std::optional<std::string> X11Properties::text(unsigned long window, const char* name,
                                                long maxBytes) {
     auto raw = read(window, name, (maxBytes + 3) / 4);

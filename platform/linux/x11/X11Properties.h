@@ -36,6 +36,15 @@ public:
     std::optional<std::string> text(unsigned long window, const char* name, long maxBytes = 4096);
     // WM_CLASS.
     std::optional<WindowClass> windowClass(unsigned long window);
+    // Up to `maxItems` items of a list of type WINDOW (_NET_CLIENT_LIST).
+    std::optional<std::vector<unsigned long>> windows(unsigned long window, const char* name,
+                                                      long maxItems = 1024);
+    // Up to `maxItems` items of a list of type ATOM (_NET_WM_STATE).
+    std::optional<std::vector<unsigned long>> atoms(unsigned long window, const char* name,
+                                                    long maxItems = 64);
+    // The atom of `name`, or 0 when no client has named it yet (so no
+    // property holds it either).
+    unsigned long existingAtom(const char* name) { return atom(name); }
 
 private:
     struct Raw;
