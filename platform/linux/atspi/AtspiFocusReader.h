@@ -16,7 +16,7 @@ class AtspiFocusReader {
 public:
     struct Limits {
         int nodes = 300;
-        std::chrono::milliseconds time{150};
+        std::chrono::milliseconds time{30};
     };
 
     AtspiFocusReader() = default;
