@@ -86,13 +86,18 @@ bool X11Workspace::isHiddenWindow(unsigned long window) const {
 }
 
 X11Workspace::AppWindows X11Workspace::windowsOf(std::string_view bundleID) const {
+    return windowsOf(bundleID, apps_.entries());
+}
+
+X11Workspace::AppWindows
+X11Workspace::windowsOf(std::string_view bundleID,
+                        const std::vector<DesktopEntryFacts>& installed) const {
     AppWindows out;
     if (!connections_.queries.isOpen()) return out;
     const unsigned long root = properties_.root();
     auto clients = properties_.windows(root, "_NET_CLIENT_LIST_STACKING");
     if (!clients) clients = properties_.windows(root, "_NET_CLIENT_LIST");
     if (!clients || clients->empty()) return out;
-    const std::vector<DesktopEntryFacts> installed = apps_.entries();
     for (const unsigned long window : *clients) {
         auto entry = resolveWindowApp(facts(window), installed);
         if (!entry || entry->id != bundleID) continue;
@@ -111,7 +116,13 @@ bool X11Workspace::allHidden(const AppWindows& windows) const {
 }
 
 std::optional<RunningApp> X11Workspace::runningApp(std::string_view bundleID) const {
-    const AppWindows windows = windowsOf(bundleID);
+    return runningApp(bundleID, apps_.entries());
+}
+
+std::optional<RunningApp>
+X11Workspace::runningApp(std::string_view bundleID,
+                         const std::vector<DesktopEntryFacts>& installed) const {
+    const AppWindows windows = windowsOf(bundleID, installed);
     if (!windows.entry) return std::nullopt;
     return RunningApp{windows.entry->id, windows.entry->name, windows.entry->path};
 }
@@ -151,7 +162,8 @@ void X11Workspace::watch(std::function<bool()> check) {
 }
 
 void X11Workspace::activate(const RunningApp& app, std::function<void(bool)> completion) {
-    const AppWindows windows = windowsOf(app.bundleID);
+    auto installed = apps_.entries();
+    const AppWindows windows = windowsOf(app.bundleID, installed);
     if (windows.ordinary.empty()) {
         queue_.post(lifetime_.guard([completion = std::move(completion)] {
             if (completion) completion(false);
@@ -165,9 +177,10 @@ void X11Workspace::activate(const RunningApp& app, std::function<void(bool)> com
     requestActive(windows.ordinary.back());
     XFlush(connections_.queries.display());
     queue_.post(
-        lifetime_.guard([this, bundleID = app.bundleID, completion = std::move(completion)] {
-            watch([this, bundleID, completion] {
-                const AppWindows now = windowsOf(bundleID);
+        lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
+                         completion = std::move(completion)] {
+            watch([this, bundleID, installed, completion] {
+                const AppWindows now = windowsOf(bundleID, installed);
                 if (now.all.empty()) {
                     if (completion) completion(false);
                     return true;
@@ -181,15 +194,17 @@ void X11Workspace::activate(const RunningApp& app, std::function<void(bool)> com
 }
 
 void X11Workspace::hide(const RunningApp& app, std::function<void(bool)> completion) {
-    const AppWindows windows = windowsOf(app.bundleID);
+    auto installed = apps_.entries();
+    const AppWindows windows = windowsOf(app.bundleID, installed);
     Display* display = connections_.queries.display();
     for (const unsigned long window : windows.ordinary)
         XIconifyWindow(display, window, DefaultScreen(display));
     if (display) XFlush(display);
     queue_.post(
-        lifetime_.guard([this, bundleID = app.bundleID, completion = std::move(completion)] {
-            watch([this, bundleID, completion] {
-                const AppWindows now = windowsOf(bundleID);
+        lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
+                         completion = std::move(completion)] {
+            watch([this, bundleID, installed, completion] {
+                const AppWindows now = windowsOf(bundleID, installed);
                 if (now.all.empty() || allHidden(now)) {
                     if (completion) completion(!now.all.empty());
                     return true;
@@ -209,8 +224,8 @@ void X11Workspace::launch(
             if (completion) completion(std::nullopt, error);
             return;
         }
-        watch([this, id, completion] {
-            auto app = runningApp(id);
+        watch([this, id, installed = apps_.entries(), completion] {
+            auto app = runningApp(id, installed);
             if (!app) return false;
             if (completion) completion(std::move(app), std::nullopt);
             return true;

@@ -59,6 +59,13 @@ public:
     AppWindows windowsOf(std::string_view bundleID) const;
 
 private:
+    // The same against desktop files read once for a whole operation: the
+    // polls of one activate, hide or launch would otherwise read them all
+    // again every 0.05 s.
+    AppWindows windowsOf(std::string_view bundleID,
+                         const std::vector<DesktopEntryFacts>& installed) const;
+    std::optional<RunningApp> runningApp(std::string_view bundleID,
+                                         const std::vector<DesktopEntryFacts>& installed) const;
     WindowAppFacts facts(unsigned long window) const;
     bool isOrdinary(unsigned long window) const;
     bool isHiddenWindow(unsigned long window) const;
