@@ -4,12 +4,11 @@
 // adapter acts on was dispatched by Qt's loop.
 #include "platform/linux/gio/LogindSystemEvents.h"
 
+#include "tests/support/QtPump.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,16 +38,7 @@ constexpr const char* standInInterface = "org.kavo.LoginStandIn";
 // Runs the Qt loop until `condition` holds or `bound` has passed; whether
 // it holds in the end.
 bool loopUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = 5s) {
-    if (condition()) return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (condition()) loop.quit();
-    });
-    poll.start(10);
-    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
+    return testsupport::pumpUntil(condition, bound);
 }
 
 struct Unref {
