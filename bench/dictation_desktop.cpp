@@ -14,7 +14,7 @@
 // 3. Idle: CPU time of the process over IDLE_SECONDS with nothing to do, and
 //    its proportional set size from /proc/self/smaps_rollup, with the AAC
 //    encoder loaded.
-#include "app/DictationDesktop.h"
+#include "app/DesktopApp.h"
 #include "dictation/AppStore.h"
 #include "platform/AudioRecorder.h"
 #include "tests/support/ChildProcess.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     });
 
     testsupport::TempFolder data;
-    DictationDesktop desktop(
+    DesktopApp desktop(
         {.applicationSupport = data.path(), .openAIBaseURL = openAI.baseURL()});
     AppStore& session = desktop.session();
     session.store().saveKey("sk-bench-dictation-desktop");

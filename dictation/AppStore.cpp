@@ -1,6 +1,7 @@
 #include "dictation/AppStore.h"
 
 #include "platform/AudioPlayer.h"
+#include "platform/LoginItems.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/Resources.h"
 #include "platform/SoundEffects.h"
@@ -33,8 +34,8 @@ struct AppStore::Job {
     std::function<void()> onFinished;
 };
 
-AppStore::AppStore(const DictationPorts& ports, LocalFiles files, const Keychain& keychain,
-                   const OpenAIClient& client, VoiceStore::Clock clock)
+AppStore::AppStore(const DictationPorts& ports, const TrakkoPorts& trakkoPorts, LocalFiles files,
+                   const Keychain& keychain, const OpenAIClient& client, VoiceStore::Clock clock)
     : queue_(ports.queue)
     , pasteKeys_(ports.pasteKeys)
     , keyEvents_(ports.keyEvents)
@@ -53,10 +54,13 @@ AppStore::AppStore(const DictationPorts& ports, LocalFiles files, const Keychain
     , focus_(ports.focus, revisions_)
     , insertion_(ports.queue, ports.keyState, ports.keyPoster, ports.pasteKeys, ports.clipboard,
                  focus_)
-    , overlay_(ports.queue, ports.displays, ports.capsule) {
+    , overlay_(ports.queue, ports.displays, ports.capsule)
+    , loginItems_(trakkoPorts.loginItems)
+    , trakko_(trakkoPorts) {
     store_.onChange = [this] { changed(); };
     wire();
     refreshPermissions();
+    loginEnabled_ = loginItems_.status() == LoginItems::Status::enabled;
     timer_ = queue_.every(tickInterval, lifetime_.guard([this] { tick(); }));
     sleepWatch_ = ports.system.onWillSleep(lifetime_.guard([this] { cancelRecording(); }));
 }
@@ -70,7 +74,26 @@ AppStore::~AppStore() {
     if (playingID_) player_.stop();
 }
 
+void AppStore::setLogin(bool enabled) {
+    try {
+        if (enabled)
+            loginItems_.registerApp();
+        else
+            loginItems_.unregisterApp();
+    } catch (const std::exception& failure) {
+        store_.setError(std::string("Start ved login kunne ikke ændres: ") + failure.what());
+    }
+    loginEnabled_ = loginItems_.status() == LoginItems::Status::enabled;
+    changed();
+}
+
 void AppStore::wire() {
+    // A modifier held for a gesture must not start or keep a dictation.
+    trakko_.beforeAction = [this] { shortcuts_.consumeForRedarGesture(); };
+    trakko_.onChange = [this] {
+        loginEnabled_ = loginItems_.status() == LoginItems::Status::enabled;
+        changed();
+    };
     shortcuts_.settings = [this]() -> const VoiceSettings& { return store_.settings(); };
     shortcuts_.isRecording = [this] { return phase_ == Phase::recording; };
     shortcuts_.isProcessing = [this] { return phase_ == Phase::processing; };

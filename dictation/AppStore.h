@@ -11,6 +11,7 @@
 #include "platform/Lifetime.h"
 #include "platform/Timer.h"
 #include "service/VoiceStore.h"
+#include "trakko/TrakkoController.h"
 
 #include <functional>
 #include <optional>
@@ -19,14 +20,17 @@
 namespace kavo {
 
 class Keychain;
+class LoginItems;
 class OpenAIClient;
+struct TrakkoPorts;
 
 // The dictation session: when a recording may start, the recorder, the
 // three phases, the pipeline from recording to transcript to (optionally)
 // rewritten, cleaned text on the clipboard and, where the user is still in
 // the same field, pasted into it. One status line and one error line say
 // what happened. The stored data (settings, history, usage, key state)
-// live in the VoiceStore it owns.
+// live in the VoiceStore it owns. It also owns the gesture feature, whose
+// gestures take the modifier press the dictation key would otherwise see.
 //
 // Main thread only. Every change is announced through onChange. Work that
 // leaves the main thread (the key, the network) comes back through the
@@ -40,8 +44,8 @@ public:
     static constexpr double maximumDuration = 180.0;
     static constexpr double tickInterval = 0.1;
 
-    AppStore(const DictationPorts& ports, LocalFiles files, const Keychain& keychain,
-             const OpenAIClient& client, VoiceStore::Clock clock);
+    AppStore(const DictationPorts& ports, const TrakkoPorts& trakkoPorts, LocalFiles files,
+             const Keychain& keychain, const OpenAIClient& client, VoiceStore::Clock clock);
     ~AppStore();
     AppStore(const AppStore&) = delete;
     AppStore& operator=(const AppStore&) = delete;
@@ -84,7 +88,14 @@ public:
     void testTranscription(std::optional<FocusTarget> insertionTarget);
     void testSmartProcessing(const std::string& text);
 
+    // Whether the application starts at login.
+    bool loginEnabled() const { return loginEnabled_; }
+    // Registers or removes the start at login; a refusal goes to the
+    // store's error line.
+    void setLogin(bool enabled);
+
     // The parts, for the views and the gesture side.
+    TrakkoController& trakko() { return trakko_; }
     ShortcutController& shortcuts() { return shortcuts_; }
     RecordingOverlay& overlay() { return overlay_; }
 
@@ -127,6 +138,9 @@ private:
     FocusCapture focus_;
     TextInsertion insertion_;
     RecordingOverlay overlay_;
+    LoginItems& loginItems_;
+    TrakkoController trakko_;
+    bool loginEnabled_ = false;
 
     Page page_ = Page::overview;
     Phase phase_ = Phase::idle;

@@ -15,6 +15,9 @@ public:
     virtual ModifierFlags heldModifiers() const = 0;
     // Whether the physical key is held now.
     virtual bool isDown(KeyCode key) const = 0;
+    // Whether held keys can be read at all; false makes isDown() answer
+    // false for every key.
+    virtual bool canReadKeys() const = 0;
 };
 
 } // namespace kavo

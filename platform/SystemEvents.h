@@ -15,6 +15,8 @@ public:
 
     // The machine is about to sleep.
     virtual Subscription onWillSleep(std::function<void()> handler) = 0;
+    // The machine has woken from sleep.
+    virtual Subscription onWake(std::function<void()> handler) = 0;
 
     // Holds off sleep until the handle is dropped, so a will-sleep notice that
     // arrives meanwhile can be handled before the machine goes down (the system

@@ -1,19 +1,26 @@
 #pragma once
 
+#include "platform/Subscription.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kavo {
 
 // An application with at least one window on the desktop. On Linux the
 // bundle id is the desktop-file id ("org.gnome.TextEditor"), the name the
-// desktop file's Name as it is, the url the desktop file's path.
+// desktop file's Name as it is, the url the desktop file's path. Its icon is
+// the desktop file's (InstalledApps::appAt).
 struct RunningApp {
     std::string bundleID;
     std::string name; // empty when the app has none
     std::string url;  // empty when unknown
+    // An ordinary app with windows of its own on the task bar, not a panel,
+    // dock or desktop.
+    bool regular = true;
 
     friend bool operator==(const RunningApp&, const RunningApp&) = default;
 };
@@ -43,6 +50,16 @@ public:
 
     // The running app with this id, if any.
     virtual std::optional<RunningApp> runningApp(std::string_view bundleID) const = 0;
+    // Every running app whose windows resolve to a desktop id, in the order
+    // their first windows were mapped.
+    virtual std::vector<RunningApp> runningApps() const = 0;
+    // The id of the app whose window has the focus; none when no window has
+    // it or the window belongs to no known app.
+    virtual std::optional<std::string> frontmostBundleID() const = 0;
+    // Called on the main thread whenever another window becomes the active
+    // one, with the id of its app as frontmostBundleID() would give it.
+    virtual Subscription
+    onActivation(std::function<void(const std::optional<std::string>& bundleID)> handler) = 0;
     // Whether every ordinary window of the app is minimised. An app that no
     // longer runs is not hidden.
     virtual bool isHidden(const RunningApp& app) const = 0;

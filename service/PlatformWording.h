@@ -21,6 +21,11 @@ inline constexpr std::string_view keySaved = "Gemt sikkert i nøgleringen";
 inline constexpr std::string_view microphoneFailed =
     "Mikrofonen kunne ikke starte. Kontrollér lydinput i lydindstillingerne.";
 
+// Gesture rules with a held letter when the keys cannot be read.
+inline constexpr std::string_view letterShortcutsNeedX11 = "Bogstavgenveje kræver en X11-session";
+inline constexpr std::string_view letterShortcutsNeedX11English =
+    "Letter shortcuts require an X11 session";
+
 // Why the dictation shortcut could not be installed.
 inline constexpr std::string_view shortcutNeedsX11 = "Genvejen kræver en X11-session";
 

@@ -93,6 +93,11 @@ TrakkoStore::TrakkoStore(DefaultsDomain& defaults, DefaultsDomain& earlier,
         motion = MotionSettings::defaults(
             installedDefaultID(apps, "ChatGPT", "com.openai.chat"),
             installedDefaultID(apps, "Claude", "com.anthropic.claudefordesktop"));
+        // The shared defaults name the notes app of another desktop; here
+        // the circle opens a text editor that is installed, or nothing.
+        for (GestureBinding& binding : motion.gestures)
+            if (binding.gesture == Gesture::circle)
+                binding.action = GestureAction::withBundleID(defaultNotesApp(apps));
         if (auto actions = defaults_.data(actionsKey))
             EarlierSettings::importActions(motion, actions->bytes);
         if (auto ai = defaults_.data(aiSettingsKey))
@@ -129,6 +134,14 @@ std::optional<std::string> TrakkoStore::installedDefaultID(const InstalledApps& 
     if (auto id = apps.idForName(name)) return id;
     if (apps.isInstalled(preferred)) return std::string(preferred);
     return std::nullopt;
+}
+
+std::optional<std::string> TrakkoStore::defaultNotesApp(const InstalledApps& apps) {
+    static constexpr std::string_view editors[] = {"org.gnome.TextEditor", "org.gnome.gedit",
+                                                   "org.kde.kwrite", "org.xfce.mousepad"};
+    for (std::string_view editor : editors)
+        if (apps.isInstalled(editor)) return std::string(editor);
+    return apps.defaultHandler("text/plain");
 }
 
 void TrakkoStore::notify() {

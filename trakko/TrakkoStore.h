@@ -88,6 +88,10 @@ public:
     static std::optional<std::string> installedDefaultID(const InstalledApps& apps,
                                                          std::string_view name,
                                                          std::string_view preferred);
+    // The app the circle opens in new settings: the first installed of the
+    // common desktops' text editors, else the desktop's default app for
+    // plain text unless it runs in a terminal, else none.
+    static std::optional<std::string> defaultNotesApp(const InstalledApps& apps);
 
 private:
     void notify();

@@ -19,6 +19,12 @@ public:
     }
     void sleep() const { willSleep_.emit(0); }
 
+    Subscription onWake(std::function<void()> handler) override {
+        return woke_.add([handler = std::move(handler)](int) { handler(); });
+    }
+    void wake() const { woke_.emit(0); }
+    std::size_t watchers() const { return willSleep_.size() + woke_.size(); }
+
     Subscription delaySleep(const std::string& why) override {
         const std::uint64_t id = delays_->next++;
         delays_->held.emplace(id, why);
@@ -43,6 +49,7 @@ private:
     };
 
     HandlerList<int> willSleep_;
+    HandlerList<int> woke_;
     // Shared with the handles, which may outlive the fake.
     std::shared_ptr<Delays> delays_ = std::make_shared<Delays>();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HandlerList.h"
 #include "platform/Workspace.h"
 
 #include <cstddef>
@@ -31,6 +32,24 @@ public:
         if (it == running.end()) return std::nullopt;
         return it->second.app;
     }
+    std::vector<RunningApp> runningApps() const override {
+        std::vector<RunningApp> apps;
+        for (const auto& entry : running)
+            apps.push_back(entry.second.app);
+        return apps;
+    }
+    std::optional<std::string> frontmostBundleID() const override { return frontmost; }
+    Subscription
+    onActivation(std::function<void(const std::optional<std::string>&)> handler) override {
+        return activated_.add(std::move(handler));
+    }
+    // Makes `bundleID` the frontmost app and tells the watchers.
+    void activateFront(std::optional<std::string> bundleID) {
+        frontmost = std::move(bundleID);
+        activated_.emit(frontmost);
+    }
+    std::size_t activationWatchers() const { return activated_.size(); }
+
     bool isHidden(const RunningApp& app) const override {
         auto it = running.find(app.bundleID);
         return it != running.end() && it->second.hidden;
@@ -72,11 +91,15 @@ public:
     }
 
     std::map<std::string, App, std::less<>> running;
+    std::optional<std::string> frontmost;
     std::map<std::string, std::string, std::less<>> installed; // id -> url
     std::vector<std::string> calls;
     std::vector<std::function<void(bool)>> activations;
     std::vector<std::function<void(bool)>> hides;
     std::vector<LaunchCompletion> launches;
+
+private:
+    HandlerList<std::optional<std::string>> activated_;
 };
 
 } // namespace kavo

@@ -3,7 +3,7 @@
 // espeak-ng speech plays into the null sink the recorder listens to; a
 // local server stands in for OpenAI; the text lands (or does not) in a Qt
 // window of another process, which reports each change of its fields.
-#include "app/DictationDesktop.h"
+#include "app/DesktopApp.h"
 #include "dictation/AppStore.h"
 #include "dictation/ui/CapsuleWidget.h"
 #include "tests/desktop/QtApplicationFixture.h"
@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return !askLogin("Counts").empty(); }, 5s))
             << "the stand-in for logind did not come up";
         openAI_.answerDictation(transcript, rewritten);
-        desktop_ = std::make_unique<DictationDesktop>(DictationDesktop::Options{
+        desktop_ = std::make_unique<DesktopApp>(DesktopApp::Options{
             .applicationSupport = data_.path(), .openAIBaseURL = openAI_.baseURL()});
         ASSERT_TRUE(session().shortcutReady()) << session().shortcutIssue().value_or("");
         session().store().saveKey("sk-test-end-to-end-dictation");
@@ -193,7 +193,7 @@ protected:
     testsupport::TempFolder data_;
     testsupport::LocalOpenAI openAI_;
     User user_;
-    std::unique_ptr<DictationDesktop> desktop_;
+    std::unique_ptr<DesktopApp> desktop_;
     std::unique_ptr<Child> fields_;
     std::unique_ptr<Child> login_;
     unsigned long fieldsWindow_ = 0;

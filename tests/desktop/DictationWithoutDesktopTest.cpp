@@ -2,7 +2,7 @@
 // its services: no X server (Qt draws offscreen), no sound server, no
 // system bus. Only the keyring runs. Nothing may crash; the session says
 // what is missing in the user's words.
-#include "app/DictationDesktop.h"
+#include "app/DesktopApp.h"
 #include "dictation/AppStore.h"
 #include "service/PlatformWording.h"
 #include "tests/support/LocalOpenAI.h"
@@ -36,7 +36,7 @@ TEST(DictationWithoutDesktop, SaysWhatIsMissingAndLosesNothing) {
 
     testsupport::TempFolder data;
     testsupport::LocalOpenAI openAI;
-    DictationDesktop desktop({.applicationSupport = data.path(), .openAIBaseURL = openAI.baseURL()});
+    DesktopApp desktop({.applicationSupport = data.path(), .openAIBaseURL = openAI.baseURL()});
     AppStore& session = desktop.session();
 
     EXPECT_FALSE(session.shortcutReady());

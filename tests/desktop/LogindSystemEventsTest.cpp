@@ -242,6 +242,7 @@ struct NoticeCase {
     const char* name;
     std::vector<Notice> before; // sent ahead of a last PrepareForSleep(true)
     int handlerRuns;
+    int wakeRuns;
 };
 
 void PrintTo(const NoticeCase& notices, std::ostream* out) {
@@ -251,8 +252,10 @@ void PrintTo(const NoticeCase& notices, std::ostream* out) {
 class WillSleepTest : public LogindSystemEventsTest,
                       public ::testing::WithParamInterface<NoticeCase> {};
 
-TEST_P(WillSleepTest, OnlyTheLoginManagersSleepNoticeRunsTheHandlers) {
+TEST_P(WillSleepTest, OnlyTheLoginManagersNoticesRunTheHandlers) {
     LogindSystemEvents adapter;
+    int wakes = 0;
+    Subscription wakeWatch = adapter.onWake([&] { ++wakes; });
     int runs = 0;
     int offMainThread = 0;
     const auto mainThread = std::this_thread::get_id();
@@ -284,15 +287,17 @@ TEST_P(WillSleepTest, OnlyTheLoginManagersSleepNoticeRunsTheHandlers) {
     // Everything sent above was handled before the stand-in's next answer.
     ASSERT_FALSE(roundTrip(adapter).empty());
     EXPECT_EQ(runs, GetParam().handlerRuns);
+    EXPECT_EQ(wakes, GetParam().wakeRuns);
     EXPECT_EQ(offMainThread, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Notices, WillSleepTest,
-    ::testing::Values(NoticeCase{"sleepAlone", {}, 1}, NoticeCase{"eachSleep", {Notice::sleep}, 2},
-                      NoticeCase{"wakingIsNoSleep", {Notice::wake}, 1},
-                      NoticeCase{"impostorToEveryone", {Notice::impostorToAll}, 1},
-                      NoticeCase{"impostorStraightToUs", {Notice::impostorToUs}, 1}),
+    ::testing::Values(NoticeCase{"sleepAlone", {}, 1, 0},
+                      NoticeCase{"eachSleep", {Notice::sleep}, 2, 0},
+                      NoticeCase{"wakingIsNoSleep", {Notice::wake}, 1, 1},
+                      NoticeCase{"impostorToEveryone", {Notice::impostorToAll}, 1, 0},
+                      NoticeCase{"impostorStraightToUs", {Notice::impostorToUs}, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogindSystemEventsTest, EachDelayHoldsAnInhibitorUntilItsHandleGoes) {

@@ -355,7 +355,52 @@ std::vector<long> onEveryDesktop(long x, long y, long width, long height) {
     return values;
 }
 
-TEST_F(X11Displays, TwoScreensWithTheirFramesAndTheFreePartOfTheWorkArea) {
+// Hides the window manager's EWMH check from the adapter for one test, as
+// if none ran, and puts it back.
+class HiddenWindowManager {
+public:
+    explicit HiddenWindowManager(Display* display)
+        : display_(display)
+        , property_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display_, DefaultRootWindow(display_), property_, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data);
+        if (data && type == XA_WINDOW && format == 32 && items == 1)
+            check_ = *reinterpret_cast<const Window*>(data);
+        if (data) XFree(data);
+        XDeleteProperty(display_, DefaultRootWindow(display_), property_);
+        XSync(display_, False);
+    }
+    ~HiddenWindowManager() {
+        if (check_ != None)
+            XChangeProperty(display_, DefaultRootWindow(display_), property_, XA_WINDOW, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(&check_), 1);
+        XSync(display_, False);
+    }
+    HiddenWindowManager(const HiddenWindowManager&) = delete;
+    HiddenWindowManager& operator=(const HiddenWindowManager&) = delete;
+
+private:
+    Display* display_;
+    Atom property_;
+    Window check_ = None;
+};
+
+// With a window manager the docks' struts decide (none on this desktop), not
+// the work area, which is one rectangle for the whole desktop.
+TEST_F(X11Displays, WithAWindowManagerTheWorkAreaDoesNotCutTheScreens) {
+    setWorkArea(onEveryDesktop(0, 0, 3840, 1056));
+    const std::vector<Screen> screens = displays_.screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].visibleFrame, rect(0, 0, 1920, 1080));
+    EXPECT_EQ(screens[1].visibleFrame, rect(1920, 0, 1920, 1080));
+}
+
+TEST_F(X11Displays, WithoutAWindowManagerTheWorkAreaGivesTheFreePart) {
+    HiddenWindowManager hidden(user_.get());
     struct Case {
         const char* name;
         std::optional<std::vector<long>> workArea;

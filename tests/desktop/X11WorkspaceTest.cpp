@@ -8,9 +8,11 @@
 #include "platform/linux/x11/X11Connections.h"
 #include "platform/linux/x11/X11Properties.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RealTimePump.h"
 #include "tests/support/TempFolder.h"
 #include "trakko/ApplicationOpener.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -65,14 +67,8 @@ protected:
                     ::kill(*pid, SIGTERM);
     }
 
-    // Lets virtual time follow real time in small steps until `done`.
     bool pump(const std::function<bool()>& done, double seconds) {
-        for (double waited = 0; waited < seconds; waited += 0.01) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            queue.advance(0.01);
-        }
-        return done();
+        return testsupport::pumpRealTime(queue, done, seconds);
     }
 
     X11Connections connections;
@@ -145,6 +141,101 @@ TEST_F(X11WorkspaceTest, FindsAnAppByItsWindowClassAlone) {
     opener.hide(*app, [&](bool result) { hidden = result; });
     ASSERT_TRUE(pump([&] { return hidden.has_value(); }, 2.0));
     EXPECT_TRUE(*hidden);
+}
+
+// Two apps take turns in front: the list of running apps, the frontmost id
+// and the activation notices follow; a window that belongs to no app makes
+// the front anonymous.
+TEST_F(X11WorkspaceTest, FollowsTheFrontmostAppAsWindowsTakeTurns) {
+    std::vector<std::optional<std::string>> notices;
+    Subscription watch = workspace.onActivation(
+        [&](const std::optional<std::string>& id) { notices.push_back(id); });
+    auto settle = [&](const std::function<bool()>& done) {
+        return pump(
+            [&] {
+                connections.events.dispatchPending();
+                return done();
+            },
+            5.0);
+    };
+
+    testsupport::ChildProcess first({"xterm", "-class", "KavoDirect"},
+                                    testsupport::ChildProcess::Output::discardAll);
+    ASSERT_TRUE(settle([&] { return workspace.frontmostBundleID() == direct; }));
+    ASSERT_TRUE(settle([&] { return !notices.empty() && notices.back() == direct; }));
+
+    testsupport::ChildProcess stranger({"xterm", "-name", "kavostranger", "-class", "KavoStranger"},
+                                       testsupport::ChildProcess::Output::discardAll);
+    ASSERT_TRUE(settle([&] { return !notices.empty() && notices.back() == std::nullopt; }));
+    EXPECT_EQ(workspace.frontmostBundleID(), std::nullopt);
+
+    const auto apps = workspace.runningApps();
+    ASSERT_EQ(apps.size(), 1u) << "the stranger's window resolves to no desktop file";
+    EXPECT_EQ(apps.front().bundleID, direct);
+    EXPECT_EQ(apps.front().name, "Direct");
+    EXPECT_TRUE(apps.front().regular);
+
+    // Raising the first again is one more notice.
+    const std::size_t before = notices.size();
+    std::optional<bool> active;
+    workspace.activate(apps.front(), [&](bool result) { active = result; });
+    ASSERT_TRUE(settle([&] { return active.has_value(); }));
+    EXPECT_TRUE(*active);
+    ASSERT_TRUE(settle([&] { return notices.size() > before; }));
+    EXPECT_EQ(notices.back(), direct);
+
+    // After the watch ends, nothing more arrives.
+    watch.cancel();
+    const std::size_t ended = notices.size();
+    stranger.kill();
+    pump(
+        [&] {
+            connections.events.dispatchPending();
+            return false;
+        },
+        0.5);
+    EXPECT_EQ(notices.size(), ended);
+}
+
+// Windows come and go while they are read: the X server reports the reads of
+// vanished windows as errors, which must not end the process, and hands the
+// ids of a departed client to the next one, which must not inherit the old
+// window's app.
+TEST_F(X11WorkspaceTest, WindowsThatVanishOrChangeHandsAreReadAfresh) {
+    Subscription watch = workspace.onActivation([](const std::optional<std::string>&) {});
+    // Only what a gesture reads: the frontmost app.
+    auto readFront = [&] {
+        connections.events.dispatchPending();
+        return workspace.frontmostBundleID();
+    };
+    for (int round = 0; round < 3; ++round) {
+        testsupport::ChildProcess xterm({"xterm", "-class", "KavoDirect"},
+                                        testsupport::ChildProcess::Output::discardAll);
+        ASSERT_TRUE(pump([&] { return readFront() == direct; }, 5.0));
+        xterm.kill();
+        // Read while the window goes.
+        for (int read = 0; read < 20; ++read) {
+            readFront();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        testsupport::ChildProcess stranger(
+            {"xterm", "-name", "kavostranger", "-class", "KavoStranger"},
+            testsupport::ChildProcess::Output::discardAll);
+        ASSERT_TRUE(pump(
+            [&] {
+                readFront();
+                const auto active = properties.window(properties.root(), "_NET_ACTIVE_WINDOW");
+                const auto windowClass = active ? properties.windowClass(*active) : std::nullopt;
+                const auto managed = properties.windows(properties.root(), "_NET_CLIENT_LIST");
+                return windowClass && windowClass->className == "KavoStranger" && managed &&
+                       std::find(managed->begin(), managed->end(), *active) != managed->end();
+            },
+            5.0));
+        EXPECT_EQ(readFront(), std::nullopt) << "round " << round;
+        EXPECT_TRUE(workspace.runningApps().empty()) << "round " << round;
+    }
+    EXPECT_GT(connections.queries.errorCount() + connections.events.errorCount(), 0u)
+        << "no read hit a vanished window; the test did not test that";
 }
 
 TEST_F(X11WorkspaceTest, UnknownAndUnstartableIdsAreNotInstalled) {

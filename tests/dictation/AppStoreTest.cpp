@@ -3,12 +3,18 @@
 #include "platform/fake/FakeAudioPlayer.h"
 #include "platform/fake/FakeAudioRecorder.h"
 #include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakeDefaultsDomain.h"
+#include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeDisplays.h"
 #include "platform/fake/FakeFocusProbe.h"
 #include "platform/fake/FakeHttpClient.h"
+#include "platform/fake/FakeInstalledApps.h"
 #include "platform/fake/FakeKeyEvents.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyState.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeLoginItems.h"
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/fake/FakeMicrophoneAccess.h"
 #include "platform/fake/FakeOwnWindows.h"
@@ -18,10 +24,14 @@
 #include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeSoundEffects.h"
 #include "platform/fake/FakeSystemEvents.h"
+#include "platform/fake/FakeWindowControl.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "service/Keychain.h"
 #include "service/OpenAIClient.h"
+#include "tests/core/TraceBuilder.h"
 #include "tests/dictation/RecordingPanel.h"
 #include "tests/support/TempFolder.h"
+#include "tests/trakko/FakeFeedbackViews.h"
 
 #include <filesystem>
 #include <functional>
@@ -72,7 +82,7 @@ struct SessionRig {
 
     AppStore& session() {
         if (!store)
-            store = std::make_unique<AppStore>(ports, files, keychain, client,
+            store = std::make_unique<AppStore>(ports, trakkoPorts, files, keychain, client,
                                                [] { return Date{760000000}; });
         return *store;
     }
@@ -118,6 +128,22 @@ struct SessionRig {
     DictationPorts ports{queue,      keys,     pointer, keyState, poster,     pasteKeys,
                          ownWindows, recorder, player,  sounds,   microphone, focus,
                          clipboard,  displays, panel,   system,   resources};
+    // The gesture side, sharing the desktop above.
+    FakeKeyboardLayout layout;
+    FakeWorkspace workspace;
+    FakeInstalledApps installed;
+    FakeWindowControl windowControl;
+    FakeDesktop desktop;
+    FakeDialogs dialogs;
+    FakeDefaultsDomain gestureDefaults;
+    FakeDefaultsDomain earlierDefaults;
+    FakeLoginItems loginItems;
+    testing::FakeToastView toast;
+    testing::FakeGlowView glow;
+    TrakkoPorts trakkoPorts{queue,      pointer,   keyState, poster,          layout,
+                            workspace,  installed, displays, windowControl,   ownWindows,
+                            system,     desktop,   dialogs,  gestureDefaults, earlierDefaults,
+                            loginItems, toast,     glow,     "/apps",         {}};
     std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
     Keychain keychain{secrets, queue};
     std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
@@ -420,6 +446,58 @@ TEST_F(AppStoreTest, TheMachineGoingToSleepCancelsARecording) {
     EXPECT_TRUE(audioFiles().empty());
 }
 
+// Alt held for an Alt+shake rule: the gesture takes the press, so the
+// recording it started is dropped and releasing Alt sends nothing.
+TEST_F(AppStoreTest, AGestureMadeWithTheDictationKeyHeldTakesThePress) {
+    session();
+    TrakkoStore& gestures = session().trakko().store();
+    GestureRule rule;
+    rule.modifier = ShakeAction::Modifier::option;
+    rule.gesture = Gesture::shake;
+    rule.action = GestureAction::withBundleID("dev.kavo.Notes");
+    gestures.motion.shortcuts = {rule};
+    gestures.saveMotion();
+    workspace.installed = {{"dev.kavo.Notes", "/apps/dev.kavo.Notes.desktop"}};
+
+    keyState.held = Modifier::option;
+    keys.emit({KeyEvent::Type::flagsChanged, leftOption, Modifier::option});
+    queue.advance(0.5);
+    ASSERT_EQ(session().phase(), Phase::recording);
+    testing::TraceBuilder shake(500, 400, 20.0);
+    shake.swings(testing::Along::x, 3, 120, 0.08).line(-60, 0, 0.04);
+    for (const auto& sample : shake.samples())
+        pointer.emit({PointerEvent::Kind::moved,
+                      {sample.x, sample.y},
+                      sample.time,
+                      Modifier::option,
+                      false});
+    EXPECT_EQ(workspace.calls, std::vector<std::string>{"launch dev.kavo.Notes"});
+    EXPECT_EQ(session().phase(), Phase::idle);
+    keyState.held = 0;
+    keys.emit({KeyEvent::Type::flagsChanged, leftOption, 0});
+    queue.runUntilIdle();
+    EXPECT_EQ(session().phase(), Phase::idle);
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(AppStoreTest, StartAtLoginFollowsTheDesktopAndNamesARefusal) {
+    EXPECT_FALSE(session().loginEnabled());
+    session().setLogin(true);
+    EXPECT_TRUE(session().loginEnabled());
+    EXPECT_EQ(session().store().error(), std::nullopt);
+
+    loginItems.failure = "Read-only file system";
+    session().setLogin(false);
+    EXPECT_TRUE(session().loginEnabled());
+    EXPECT_EQ(session().store().error(),
+              "Start ved login kunne ikke ændres: Read-only file system");
+
+    // A change made elsewhere shows after the next gesture settings change.
+    loginItems.current = LoginItems::Status::notRegistered;
+    session().trakko().store().setSensitivity(2);
+    EXPECT_FALSE(session().loginEnabled());
+}
+
 // Sleep waits for a running recording to be let go, and only for that.
 TEST(AppStoreSleepDelay, IsHeldWhileRecordingAndReleasedHoweverTheRecordingEnds) {
     struct Case {
@@ -427,7 +505,8 @@ TEST(AppStoreSleepDelay, IsHeldWhileRecordingAndReleasedHoweverTheRecordingEnds)
         std::function<void(SessionRig&)> end;
     };
     const Case cases[] = {
-        {"stopped", [](SessionRig& rig) {
+        {"stopped",
+         [](SessionRig& rig) {
              rig.recorder.time = 1.0;
              rig.session().toggleRecording();
          }},
@@ -443,7 +522,8 @@ TEST(AppStoreSleepDelay, IsHeldWhileRecordingAndReleasedHoweverTheRecordingEnds)
         EXPECT_EQ(rig.system.heldDelays(), 0) << c.name;
         rig.session().toggleRecording();
         ASSERT_EQ(rig.session().phase(), Phase::recording) << c.name;
-        EXPECT_EQ(rig.system.delayReasons(), std::vector<std::string>{"Optagelse i gang"}) << c.name;
+        EXPECT_EQ(rig.system.delayReasons(), std::vector<std::string>{"Optagelse i gang"})
+            << c.name;
         c.end(rig);
         rig.queue.runUntilIdle();
         EXPECT_EQ(rig.system.heldDelays(), 0) << c.name;

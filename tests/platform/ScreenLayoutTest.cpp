@@ -101,6 +101,30 @@ TEST(ScreenLayout, VisibleFramesAreEachMonitorInsideTheWorkArea) {
     }
 }
 
+TEST(ScreenLayout, WindowSpaceStartsAtThePrimarysTopLeft) {
+    const ScreenLayout layout(primaryOnTheRight);
+    EXPECT_EQ(layout.toWindow({1920, 0}), (Point{0, 0}));
+    EXPECT_EQ(layout.toWindow({100, 40}), (Point{-1820, 40}));
+    EXPECT_EQ(layout.fromWindow({-1820, 40}), (Point{100, 40}));
+    EXPECT_EQ(ScreenLayout(harness).toWindow({2000, 100}), (Point{2000, 100}));
+}
+
+TEST(ScreenLayout, VisibleFramesFromTheStrutsFollowTheirMonitorsToDesktopSpace) {
+    const std::vector<Screen> harnessScreens =
+        ScreenLayout(harness, {rect(0, 0, 1920, 1056), rect(1920, 0, 1920, 1080)}).screens();
+    ASSERT_EQ(harnessScreens.size(), 2u);
+    EXPECT_EQ(harnessScreens[0].visibleFrame, rect(0, 24, 1920, 1056));
+    EXPECT_EQ(harnessScreens[1].visibleFrame, rect(1920, 0, 1920, 1080));
+
+    // The primary moves to the front with its own visible frame.
+    const std::vector<Screen> screens =
+        ScreenLayout(primaryOnTheRight, {rect(0, 0, 1920, 1050), rect(1920, 0, 2560, 1400)})
+            .screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].visibleFrame, rect(0, 40, 2560, 1400));
+    EXPECT_EQ(screens[1].visibleFrame, rect(-1920, 390, 1920, 1050));
+}
+
 TEST(ScreenLayout, IntersectionIsTheOverlapOrEmpty) {
     struct Case {
         Rect a, b;

@@ -9,8 +9,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,10 +57,21 @@ MotionSettings extendedSettings() {
     return settings;
 }
 
+// New settings as the store makes them: the shared defaults with the
+// circle opening `notes`.
+MotionSettings newSettings(std::optional<std::string> chatGPT, std::optional<std::string> claude,
+                           std::optional<std::string> notes) {
+    MotionSettings settings = MotionSettings::defaults(std::move(chatGPT), std::move(claude));
+    for (GestureBinding& binding : settings.gestures)
+        if (binding.gesture == Gesture::circle)
+            binding.action = GestureAction::withBundleID(std::move(notes));
+    return settings;
+}
+
 TEST(TrakkoStoreCreation, freshDomainStartsFromTheDefaultsAndRemembersTheStart) {
     Rig rig;
     rig.apps.names = {{"ChatGPT", "chatgpt-web.desktop"}};
-    rig.apps.installed = {"com.anthropic.claudefordesktop"};
+    rig.apps.installed = {"com.anthropic.claudefordesktop", "org.kde.kwrite"};
     auto store = rig.make();
 
     EXPECT_TRUE(store->firstLaunch());
@@ -69,7 +82,7 @@ TEST(TrakkoStoreCreation, freshDomainStartsFromTheDefaultsAndRemembersTheStart) 
     EXPECT_EQ(store->glowHex(), "F6BED8");
     EXPECT_TRUE(store->ignoredBundleIDs().empty());
     const MotionSettings expected =
-        MotionSettings::defaults("chatgpt-web.desktop", "com.anthropic.claudefordesktop");
+        newSettings("chatgpt-web.desktop", "com.anthropic.claudefordesktop", "org.kde.kwrite");
     EXPECT_EQ(store->motion, expected);
     EXPECT_EQ(rig.storedMotion(), expected);
     EXPECT_EQ(rig.defaults.value("initialized"), DefaultsValue(true));
@@ -151,7 +164,7 @@ TEST(TrakkoStoreCreation, earlierActionsAndAppearanceShapeNewSettings) {
     auto store = rig.make();
 
     ASSERT_EQ(store->motion.shortcuts.size(), 1u);
-    MotionSettings expected = MotionSettings::defaults(std::nullopt, std::nullopt);
+    MotionSettings expected = newSettings(std::nullopt, std::nullopt, std::nullopt);
     expected.gestures[0].action = GestureAction::withBundleID("org.gnome.TextEditor");
     expected.appearance = "dark";
     GestureRule rule;
@@ -177,7 +190,7 @@ TEST(TrakkoStoreCreation, unreadableSettingsAreKeptOnceAndTheDefaultsTakeOver) {
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
 
-    const MotionSettings defaults = MotionSettings::defaults(std::nullopt, std::nullopt);
+    const MotionSettings defaults = newSettings(std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(store->motion, defaults);
     EXPECT_EQ(rig.storedMotion(), defaults);
     EXPECT_EQ(rig.defaults.value("motionSettingsV3.unreadable"), DefaultsValue(first));
@@ -225,6 +238,48 @@ TEST(TrakkoStoreDefaults, installedDefaultIDPrefersTheNamedApp) {
         apps.names.emplace("Claude", "other.desktop");
         EXPECT_EQ(TrakkoStore::installedDefaultID(apps, "ChatGPT", "com.openai.chat"), c.expected);
     }
+}
+
+TEST(TrakkoStoreDefaults, theCircleOpensAnInstalledTextEditor) {
+    struct Case {
+        const char* name;
+        std::set<std::string, std::less<>> installed;
+        std::map<std::string, std::string, std::less<>> defaultHandlers;
+        std::optional<std::string> expected;
+    };
+    const std::map<std::string, std::string, std::less<>> otherTypesOnly = {
+        {"text/html", "firefox-esr"}};
+    const Case cases[] = {
+        {"every editor",
+         {"org.xfce.mousepad", "org.kde.kwrite", "org.gnome.gedit", "org.gnome.TextEditor"},
+         {{"text/plain", "code"}},
+         "org.gnome.TextEditor"},
+        {"gedit before kwrite", {"org.kde.kwrite", "org.gnome.gedit"}, {}, "org.gnome.gedit"},
+        {"mousepad only", {"org.xfce.mousepad"}, {{"text/plain", "code"}}, "org.xfce.mousepad"},
+        {"no editor, a default for plain text", {"code"}, {{"text/plain", "code"}}, "code"},
+        {"only other types have a default", {}, otherTypesOnly, std::nullopt},
+        {"nothing", {}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.apps.installed = c.installed;
+        rig.apps.defaultHandlers = c.defaultHandlers;
+        auto store = rig.make();
+        const auto circle = store->motion.binding(Gesture::circle);
+        ASSERT_TRUE(circle);
+        EXPECT_TRUE(circle->enabled);
+        EXPECT_EQ(circle->action, GestureAction::withBundleID(c.expected));
+        EXPECT_EQ(rig.storedMotion(), store->motion);
+    }
+
+    // Settings from an earlier start keep the app they name.
+    Rig rig;
+    rig.defaults.put("motionSettingsV3",
+                     DefaultsData{encodeJson(newSettings(std::nullopt, std::nullopt, "kept"))});
+    rig.apps.installed = {"org.gnome.TextEditor"};
+    EXPECT_EQ(rig.make()->motion.binding(Gesture::circle)->action,
+              GestureAction::withBundleID("kept"));
 }
 
 TEST(TrakkoStoreSettings, eachSetterStoresWritesAndAnnounces) {

@@ -16,7 +16,31 @@ std::string text(const char* value) {
 
 } // namespace
 
+struct GioDesktopApps::Cache {
+    GAppInfoMonitor* monitor = nullptr;
+    gulong handler = 0;
+    std::optional<std::vector<DesktopEntryFacts>> entries;
+
+    static void changed(GAppInfoMonitor*, gpointer data) {
+        static_cast<Cache*>(data)->entries.reset();
+    }
+};
+
+GioDesktopApps::GioDesktopApps()
+    : cache_(std::make_unique<Cache>()) {
+    // Watching starts with the monitor, before the first read.
+    cache_->monitor = g_app_info_monitor_get();
+    cache_->handler =
+        g_signal_connect(cache_->monitor, "changed", G_CALLBACK(Cache::changed), cache_.get());
+}
+
+GioDesktopApps::~GioDesktopApps() {
+    g_signal_handler_disconnect(cache_->monitor, cache_->handler);
+    g_object_unref(cache_->monitor);
+}
+
 std::vector<DesktopEntryFacts> GioDesktopApps::entries() const {
+    if (cache_->entries) return *cache_->entries;
     std::vector<DesktopEntryFacts> out;
     GList* apps = g_app_info_get_all();
     for (GList* item = apps; item; item = item->next) {
@@ -30,6 +54,7 @@ std::vector<DesktopEntryFacts> GioDesktopApps::entries() const {
                        text(g_app_info_get_executable(G_APP_INFO(app)))});
     }
     g_list_free_full(apps, g_object_unref);
+    cache_->entries = out;
     return out;
 }
 

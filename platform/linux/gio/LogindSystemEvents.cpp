@@ -74,6 +74,7 @@ struct LogindSystemEvents::State : std::enable_shared_from_this<State> {
     bool noBus = false;
     bool inhibitFailureTold = false;
     HandlerList<int> willSleep;
+    HandlerList<int> woke;
     std::uint64_t nextDelay = 0;
     std::map<std::uint64_t, Delay> delays;
 
@@ -228,7 +229,10 @@ struct LogindSystemEvents::State : std::enable_shared_from_this<State> {
         gboolean start = FALSE;
         g_variant_get(parameters, "(b)", &start);
         // PrepareForSleep(false) is the machine waking up again.
-        if (start) state->willSleep.emit(0);
+        if (start)
+            state->willSleep.emit(0);
+        else
+            state->woke.emit(0);
     }
 
     static void inhibitCallback(GObject* source, GAsyncResult* result, gpointer data) {
@@ -275,6 +279,10 @@ LogindSystemEvents::~LogindSystemEvents() = default;
 
 Subscription LogindSystemEvents::onWillSleep(std::function<void()> handler) {
     return state_->willSleep.add([handler = std::move(handler)](int) { handler(); });
+}
+
+Subscription LogindSystemEvents::onWake(std::function<void()> handler) {
+    return state_->woke.add([handler = std::move(handler)](int) { handler(); });
 }
 
 Subscription LogindSystemEvents::delaySleep(const std::string& why) {

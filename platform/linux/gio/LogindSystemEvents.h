@@ -31,6 +31,7 @@ public:
     LogindSystemEvents& operator=(const LogindSystemEvents&) = delete;
 
     Subscription onWillSleep(std::function<void()> handler) override;
+    Subscription onWake(std::function<void()> handler) override;
     Subscription delaySleep(const std::string& why) override;
 
     // Everything the bus calls back into; answers that arrive after the

@@ -7,9 +7,18 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 namespace kavo {
 
 namespace {
+
+bool anyVisibleWithModality(Qt::WindowModality modality) {
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (const QWindow* window : windows)
+        if (window->isVisible() && window->modality() == modality) return true;
+    return false;
+}
 
 // Qt places windows from the top left of the virtual desktop; desktop space
 // runs up from the bottom of the primary screen.
@@ -20,6 +29,21 @@ Rect desktopFrame(const QRect& frame, int primaryBottom) {
 }
 
 } // namespace
+
+QtOwnWindows::QtOwnWindows(std::function<bool()> recordingPanelVisible)
+    : recordingPanelVisible_(std::move(recordingPanelVisible)) {}
+
+bool QtOwnWindows::hasModalWindow() const {
+    return anyVisibleWithModality(Qt::ApplicationModal);
+}
+
+bool QtOwnWindows::hasSheet() const {
+    return anyVisibleWithModality(Qt::WindowModal);
+}
+
+bool QtOwnWindows::recordingPanelVisible() const {
+    return recordingPanelVisible_ && recordingPanelVisible_();
+}
 
 bool QtOwnWindows::contains(Point location) const {
     const QScreen* primary = QGuiApplication::primaryScreen();

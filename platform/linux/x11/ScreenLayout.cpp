@@ -16,12 +16,27 @@ ScreenLayout::ScreenLayout(std::vector<Monitor> monitors, std::optional<Rect> wo
     if (!monitors_.empty()) primary_ = monitors_.front().area;
 }
 
+ScreenLayout::ScreenLayout(std::vector<Monitor> monitors, std::vector<Rect> visibleFrames)
+    : ScreenLayout(monitors) {
+    if (visibleFrames.size() != monitors.size()) return;
+    // The same move of the primary to the front as above.
+    auto primary = std::find_if(monitors.begin(), monitors.end(),
+                                [](const Monitor& monitor) { return monitor.primary; });
+    if (primary != monitors.end()) {
+        const auto index = primary - monitors.begin();
+        std::rotate(visibleFrames.begin(), visibleFrames.begin() + index,
+                    visibleFrames.begin() + index + 1);
+    }
+    visibleFrames_ = std::move(visibleFrames);
+}
+
 std::vector<Screen> ScreenLayout::screens() const {
     std::vector<Screen> screens;
     screens.reserve(monitors_.size());
-    for (const Monitor& monitor : monitors_) {
-        Rect visible = monitor.area;
-        if (workArea_) {
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+        const Monitor& monitor = monitors_[i];
+        Rect visible = visibleFrames_.empty() ? monitor.area : visibleFrames_[i];
+        if (visibleFrames_.empty() && workArea_) {
             // A work area that misses the monitor entirely says nothing
             // usable about it (a window manager that only knows one
             // monitor); the whole monitor is then better than nothing.
@@ -35,6 +50,14 @@ std::vector<Screen> ScreenLayout::screens() const {
 
 Point ScreenLayout::toDesktop(Point root) const {
     return {root.x - primary_.minX(), primary_.maxY() - root.y};
+}
+
+Point ScreenLayout::toWindow(Point root) const {
+    return {root.x - primary_.minX(), root.y - primary_.minY()};
+}
+
+Point ScreenLayout::fromWindow(Point window) const {
+    return {window.x + primary_.minX(), window.y + primary_.minY()};
 }
 
 Rect ScreenLayout::toDesktop(const Rect& root) const {

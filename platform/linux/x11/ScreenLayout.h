@@ -25,12 +25,19 @@ public:
     // `workArea` is the root's _NET_WORKAREA for the current desktop, in
     // root coordinates; without one each monitor is free to its edges.
     explicit ScreenLayout(std::vector<Monitor> monitors, std::optional<Rect> workArea = {});
+    // `visibleFrames` are the parts of the monitors, in their order and in
+    // root coordinates, that panels leave free (known from the panels'
+    // struts).
+    ScreenLayout(std::vector<Monitor> monitors, std::vector<Rect> visibleFrames);
 
     // The primary monitor first (the one flagged primary, else the first
     // listed), then the others in XRandR's order.
     std::vector<Screen> screens() const;
     Point toDesktop(Point root) const;
     Rect toDesktop(const Rect& root) const;
+    // Window space (top-left of the primary monitor, y down) and back.
+    Point toWindow(Point root) const;
+    Point fromWindow(Point window) const;
 
     // The overlap of two rectangles; empty (zero size at a's origin) when
     // they do not meet.
@@ -39,6 +46,8 @@ public:
 private:
     std::vector<Monitor> monitors_;
     std::optional<Rect> workArea_;
+    // Beside monitors_; empty when the work area decides.
+    std::vector<Rect> visibleFrames_;
     // Root coordinates of the primary monitor; the origin of desktop space.
     Rect primary_;
 };

@@ -116,6 +116,13 @@ void X11Connection::deselectRootXiEvents(std::initializer_list<int> xiTypes) {
     applyRootXiMask();
 }
 
+void X11Connection::selectRootEvents(long mask) {
+    if (!isOpen() || (rootEventMask_ | mask) == rootEventMask_) return;
+    rootEventMask_ |= mask;
+    XSelectInput(display_, DefaultRootWindow(display_), rootEventMask_);
+    XFlush(display_);
+}
+
 void X11Connection::applyRootXiMask() {
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(rootXiMask_.size()), rootXiMask_.data()};
     XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);

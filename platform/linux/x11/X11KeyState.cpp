@@ -26,4 +26,8 @@ bool X11KeyState::isDown(KeyCode key) const {
     return xKeyCode && keymap_.heldKeys().contains(*xKeyCode);
 }
 
+bool X11KeyState::canReadKeys() const {
+    return connections_.queries.isOpen();
+}
+
 } // namespace kavo

@@ -17,6 +17,9 @@ public:
     // the lock keys' own bits.
     ModifierFlags heldModifiers() const override;
     bool isDown(KeyCode key) const override;
+    // While the connection to the X server is up: XQueryKeymap needs no
+    // permission.
+    bool canReadKeys() const override;
 
 private:
     X11Connections& connections_;

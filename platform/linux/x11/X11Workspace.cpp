@@ -48,14 +48,42 @@ X11Workspace::X11Workspace(X11Connections& connections, MainQueue& queue, GioDes
     , queue_(queue)
     , apps_(apps)
     , properties_(connections.queries)
-    , host_(hostName()) {}
+    , host_(hostName()) {
+    if (!connections_.events.isOpen()) return;
+    Display* display = connections_.events.display();
+    activeAtom_ = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    clientListAtom_ = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    connections_.events.selectRootEvents(PropertyChangeMask);
+    rootEvents_ = connections_.events.onEvent([this](XEvent& event) {
+        if (event.type == PropertyNotify &&
+            event.xproperty.window == DefaultRootWindow(event.xproperty.display))
+            rootPropertyChanged(event.xproperty.atom);
+    });
+}
 
 X11Workspace::~X11Workspace() {
     for (Timer& timer : watches_)
         timer.cancel();
 }
 
+std::vector<unsigned long> X11Workspace::clients(const char* list) const {
+    if (!connections_.queries.isOpen()) return {};
+    auto windows = properties_.windows(properties_.root(), list);
+    if (!windows) return {};
+    std::erase_if(facts_, [&](const auto& entry) { return !contains(*windows, entry.first); });
+    return std::move(*windows);
+}
+
 WindowAppFacts X11Workspace::facts(unsigned long window) const {
+    if (auto it = facts_.find(window); it != facts_.end()) return it->second;
+    WindowAppFacts read = readFacts(window);
+    // A window that says nothing is gone (or not yet set up): not kept, as
+    // its id may soon name another client's window.
+    if (read.windowClass || read.gtkApplicationId || read.kdeDesktopFile) facts_[window] = read;
+    return read;
+}
+
+WindowAppFacts X11Workspace::readFacts(unsigned long window) const {
     WindowAppFacts facts;
     facts.gtkApplicationId = properties_.text(window, "_GTK_APPLICATION_ID", 512);
     facts.kdeDesktopFile = properties_.text(window, "_KDE_NET_WM_DESKTOP_FILE", 1024);
@@ -89,16 +117,25 @@ X11Workspace::AppWindows X11Workspace::windowsOf(std::string_view bundleID) cons
     return windowsOf(bundleID, apps_.entries());
 }
 
+std::vector<unsigned long>
+X11Workspace::windowsAmong(std::string_view bundleID,
+                           const std::vector<unsigned long>& windows) const {
+    const auto installed = apps_.entries();
+    std::vector<unsigned long> out;
+    for (const unsigned long window : windows) {
+        const auto entry = resolveWindowApp(facts(window), installed);
+        if (entry && entry->id == bundleID) out.push_back(window);
+    }
+    return out;
+}
+
 X11Workspace::AppWindows
 X11Workspace::windowsOf(std::string_view bundleID,
                         const std::vector<DesktopEntryFacts>& installed) const {
     AppWindows out;
-    if (!connections_.queries.isOpen()) return out;
-    const unsigned long root = properties_.root();
-    auto clients = properties_.windows(root, "_NET_CLIENT_LIST_STACKING");
-    if (!clients) clients = properties_.windows(root, "_NET_CLIENT_LIST");
-    if (!clients || clients->empty()) return out;
-    for (const unsigned long window : *clients) {
+    auto windows = clients("_NET_CLIENT_LIST_STACKING");
+    if (windows.empty()) windows = clients("_NET_CLIENT_LIST");
+    for (const unsigned long window : windows) {
         auto entry = resolveWindowApp(facts(window), installed);
         if (!entry || entry->id != bundleID) continue;
         if (!out.entry) out.entry = std::move(entry);
@@ -125,6 +162,51 @@ X11Workspace::runningApp(std::string_view bundleID,
     const AppWindows windows = windowsOf(bundleID, installed);
     if (!windows.entry) return std::nullopt;
     return RunningApp{windows.entry->id, windows.entry->name, windows.entry->path};
+}
+
+std::vector<RunningApp> X11Workspace::runningApps() const {
+    const auto installed = apps_.entries();
+    std::vector<RunningApp> apps;
+    for (const unsigned long window : clients("_NET_CLIENT_LIST")) {
+        const auto entry = resolveWindowApp(facts(window), installed);
+        if (!entry) continue;
+        auto app = std::find_if(apps.begin(), apps.end(),
+                                [&](const RunningApp& app) { return app.bundleID == entry->id; });
+        if (app == apps.end())
+            app = apps.insert(apps.end(), RunningApp{entry->id, entry->name, entry->path, false});
+        app->regular = app->regular || isOrdinary(window);
+    }
+    return apps;
+}
+
+std::optional<std::string> X11Workspace::frontmostBundleID() const {
+    if (!connections_.queries.isOpen()) return std::nullopt;
+    const auto active = properties_.window(properties_.root(), "_NET_ACTIVE_WINDOW");
+    // Only a managed window counts: the property may still name a window
+    // that is gone, whose id a new, not yet managed window may already use.
+    if (!active || !contains(clients("_NET_CLIENT_LIST"), *active)) return std::nullopt;
+    const auto entry = resolveWindowApp(facts(*active), apps_.entries());
+    if (!entry) return std::nullopt;
+    return entry->id;
+}
+
+Subscription
+X11Workspace::onActivation(std::function<void(const std::optional<std::string>&)> handler) {
+    if (activated_.empty() && connections_.queries.isOpen())
+        lastActive_ = properties_.window(properties_.root(), "_NET_ACTIVE_WINDOW").value_or(0);
+    return activated_.add(std::move(handler));
+}
+
+void X11Workspace::rootPropertyChanged(unsigned long atom) {
+    // X servers hand a departed client's window ids to the next client, so
+    // a changed client list may mean an id now names another app's window.
+    if (atom == clientListAtom_) facts_.clear();
+    if (atom != activeAtom_ || activated_.empty()) return;
+    const unsigned long active =
+        properties_.window(properties_.root(), "_NET_ACTIVE_WINDOW").value_or(0);
+    if (active == lastActive_) return;
+    lastActive_ = active;
+    activated_.emit(frontmostBundleID());
 }
 
 bool X11Workspace::isHidden(const RunningApp& app) const {
@@ -176,21 +258,20 @@ void X11Workspace::activate(const RunningApp& app, std::function<void(bool)> com
         if (isHiddenWindow(window) && window != windows.ordinary.back()) requestActive(window);
     requestActive(windows.ordinary.back());
     XFlush(connections_.queries.display());
-    queue_.post(
-        lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
-                         completion = std::move(completion)] {
-            watch([this, bundleID, installed, completion] {
-                const AppWindows now = windowsOf(bundleID, installed);
-                if (now.all.empty()) {
-                    if (completion) completion(false);
-                    return true;
-                }
-                const auto active = properties_.window(properties_.root(), "_NET_ACTIVE_WINDOW");
-                if (!active || !contains(now.all, *active) || isHiddenWindow(*active)) return false;
-                if (completion) completion(true);
+    queue_.post(lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
+                                 completion = std::move(completion)] {
+        watch([this, bundleID, installed, completion] {
+            const AppWindows now = windowsOf(bundleID, installed);
+            if (now.all.empty()) {
+                if (completion) completion(false);
                 return true;
-            });
-        }));
+            }
+            const auto active = properties_.window(properties_.root(), "_NET_ACTIVE_WINDOW");
+            if (!active || !contains(now.all, *active) || isHiddenWindow(*active)) return false;
+            if (completion) completion(true);
+            return true;
+        });
+    }));
 }
 
 void X11Workspace::hide(const RunningApp& app, std::function<void(bool)> completion) {
@@ -200,18 +281,17 @@ void X11Workspace::hide(const RunningApp& app, std::function<void(bool)> complet
     for (const unsigned long window : windows.ordinary)
         XIconifyWindow(display, window, DefaultScreen(display));
     if (display) XFlush(display);
-    queue_.post(
-        lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
-                         completion = std::move(completion)] {
-            watch([this, bundleID, installed, completion] {
-                const AppWindows now = windowsOf(bundleID, installed);
-                if (now.all.empty() || allHidden(now)) {
-                    if (completion) completion(!now.all.empty());
-                    return true;
-                }
-                return false;
-            });
-        }));
+    queue_.post(lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
+                                 completion = std::move(completion)] {
+        watch([this, bundleID, installed, completion] {
+            const AppWindows now = windowsOf(bundleID, installed);
+            if (now.all.empty() || allHidden(now)) {
+                if (completion) completion(!now.all.empty());
+                return true;
+            }
+            return false;
+        });
+    }));
 }
 
 void X11Workspace::launch(

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/HandlerList.h"
 #include "platform/Lifetime.h"
+#include "platform/Subscription.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 #include "platform/linux/x11/WindowAppResolver.h"
 #include "platform/linux/x11/X11Properties.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +28,11 @@ struct X11Connections;
 // hidden when each of them carries _NET_WM_STATE_HIDDEN (WM_STATE is no
 // guide: openbox marks windows on other desktops Iconic).
 //
+// What a window says about its app is read once per window and kept until
+// the client list changes (X reuses the ids of departed clients' windows).
+// The client list and the active window are followed through property
+// changes of the root window on the event connection.
+//
 // Requests go to the window manager on the query connection; their outcome
 // is watched by reading the properties again every `pollInterval` on the
 // main queue, for at most `pollLimit` — after that the completion is
@@ -41,6 +49,10 @@ public:
     X11Workspace& operator=(const X11Workspace&) = delete;
 
     std::optional<RunningApp> runningApp(std::string_view bundleID) const override;
+    std::vector<RunningApp> runningApps() const override;
+    std::optional<std::string> frontmostBundleID() const override;
+    Subscription
+    onActivation(std::function<void(const std::optional<std::string>&)> handler) override;
     bool isHidden(const RunningApp& app) const override;
     std::optional<std::string> urlForBundleID(std::string_view bundleID) const override;
 
@@ -57,6 +69,10 @@ public:
         std::vector<unsigned long> ordinary;
     };
     AppWindows windowsOf(std::string_view bundleID) const;
+    // Of the given managed windows, those of the app, in the given order;
+    // asks the server only about windows not seen before.
+    std::vector<unsigned long> windowsAmong(std::string_view bundleID,
+                                            const std::vector<unsigned long>& windows) const;
 
 private:
     // The same against desktop files read once for a whole operation: the
@@ -66,7 +82,12 @@ private:
                          const std::vector<DesktopEntryFacts>& installed) const;
     std::optional<RunningApp> runningApp(std::string_view bundleID,
                                          const std::vector<DesktopEntryFacts>& installed) const;
+    // The managed windows, bottom to top when the window manager says so,
+    // else in mapping order; forgets the facts of windows no longer there.
+    std::vector<unsigned long> clients(const char* list) const;
     WindowAppFacts facts(unsigned long window) const;
+    WindowAppFacts readFacts(unsigned long window) const;
+    void rootPropertyChanged(unsigned long atom);
     bool isOrdinary(unsigned long window) const;
     bool isHiddenWindow(unsigned long window) const;
     bool allHidden(const AppWindows& windows) const;
@@ -80,6 +101,12 @@ private:
     mutable X11Properties properties_;
     std::string host_;
     std::vector<Timer> watches_;
+    mutable std::map<unsigned long, WindowAppFacts> facts_;
+    HandlerList<std::optional<std::string>> activated_;
+    Subscription rootEvents_;
+    unsigned long activeAtom_ = 0;
+    unsigned long clientListAtom_ = 0;
+    unsigned long lastActive_ = 0;
     Lifetime lifetime_;
 };
 

@@ -1,10 +1,14 @@
 #include "platform/linux/x11/XRandrDisplays.h"
 
+#include "platform/linux/x11/StrutFrames.h"
+#include "platform/linux/x11/WindowManagerCheck.h"
+#include "platform/linux/x11/X11Batch.h"
 #include "platform/linux/x11/X11Connections.h"
 #include "platform/linux/x11/X11Properties.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <algorithm>
 #include <memory>
 
 namespace kavo {
@@ -52,6 +56,11 @@ std::vector<Screen> XRandrDisplays::screens() const {
     // place something on them.
     stale_ = true;
     layout();
+    std::vector<Rect> areas;
+    for (const ScreenLayout::Monitor& monitor : monitors_)
+        areas.push_back(monitor.area);
+    if (auto frames = readStrutFrames(areas))
+        return ScreenLayout(monitors_, std::move(*frames)).screens();
     return ScreenLayout(monitors_, readWorkArea()).screens();
 }
 
@@ -108,6 +117,53 @@ std::optional<Rect> XRandrDisplays::readWorkArea() const {
     if (!area || area->size() != 4) return std::nullopt;
     auto value = [&](int i) { return static_cast<double>((*area)[static_cast<std::size_t>(i)]); };
     return Rect{{value(0), value(1)}, {value(2), value(3)}};
+}
+
+std::optional<std::vector<Rect>>
+XRandrDisplays::readStrutFrames(const std::vector<Rect>& monitors) const {
+    X11Connection& queries = connections_.queries;
+    X11Properties properties(queries);
+    if (!ewmhWindowManagerRuns(properties)) return std::nullopt;
+    const unsigned long root = properties.root();
+
+    // Two batches: the managed windows and the root's size, then the type
+    // and struts of every one of them.
+    X11Batch first(queries);
+    const auto clientList = first.property(root, properties.existingAtom("_NET_CLIENT_LIST"), 1024);
+    const auto rootArea = first.geometry(root);
+    const auto clients = first.takeProperty(clientList);
+    const auto rootSize = first.takeGeometry(rootArea);
+    if (!rootSize) return std::nullopt;
+    if (!clients) return monitors;
+
+    const unsigned long typeAtom = properties.existingAtom("_NET_WM_WINDOW_TYPE");
+    const unsigned long partialAtom = properties.existingAtom("_NET_WM_STRUT_PARTIAL");
+    const unsigned long strutAtom = properties.existingAtom("_NET_WM_STRUT");
+    const unsigned long dock = properties.existingAtom("_NET_WM_WINDOW_TYPE_DOCK");
+    struct Reads {
+        X11Batch::Ticket type, partial, strut;
+    };
+    X11Batch second(queries);
+    std::vector<Reads> reads;
+    for (const std::uint32_t window : clients->values)
+        reads.push_back({second.property(window, typeAtom, 16),
+                         second.property(window, partialAtom, 12),
+                         second.property(window, strutAtom, 4)});
+    std::vector<Strut> struts;
+    const double width = rootSize->width(), height = rootSize->height();
+    for (const Reads& read : reads) {
+        const auto type = second.takeProperty(read.type);
+        const auto partial = second.takeProperty(read.partial);
+        const auto whole = second.takeProperty(read.strut);
+        if (!type || dock == 0 ||
+            std::find(type->values.begin(), type->values.end(), dock) == type->values.end())
+            continue;
+        std::optional<Strut> strut;
+        if (partial) strut = Strut::fromCardinals(partial->values, width, height);
+        if (!strut && whole) strut = Strut::fromCardinals(whole->values, width, height);
+        if (strut) struts.push_back(*strut);
+    }
+    return strutFrames(monitors, struts, width, height);
 }
 
 } // namespace kavo

@@ -12,7 +12,11 @@ namespace kavo {
 struct X11Connections;
 
 // The monitors of the X screen from XRandR, in desktop space, with the
-// part of each that _NET_WORKAREA leaves free for windows.
+// part of each that panels and docks leave free for windows: each monitor
+// less the struts of the dock windows the window manager lists that reach
+// into it. _NET_WORKAREA cannot tell this, being one rectangle for the
+// whole desktop (a panel at the bottom of one monitor takes the bottom off
+// all of them there); it is the fallback without an EWMH window manager.
 //
 // screens() reads the monitors and the work area afresh on each call: it is
 // asked rarely (placing a window), panels come and go without RandR
@@ -37,6 +41,9 @@ public:
 private:
     std::vector<ScreenLayout::Monitor> readMonitors() const;
     std::optional<Rect> readWorkArea() const;
+    // What the docks' struts leave of each monitor, in root coordinates;
+    // none without an EWMH window manager.
+    std::optional<std::vector<Rect>> readStrutFrames(const std::vector<Rect>& monitors) const;
 
     X11Connections& connections_;
     Subscription changes_;

@@ -14,16 +14,17 @@ class AudioRecorder;
 class CapsuleWidget;
 class MainQueue;
 
-// The dictation session on the user's X11 desktop: every Linux adapter the
-// session speaks through, the capsule window, the keyring, the OpenAI
-// client and the session itself, built in dependency order and torn down in
+// The application on the user's X11 desktop: every Linux adapter the
+// dictation session and the gesture feature speak through, the capsule, the
+// toast and the glow, the keyring, the OpenAI client and the session (which
+// owns the gesture controller), built in dependency order and torn down in
 // reverse. Start-up loads the AAC encoder in the background so the first
 // key press starts recording without its ~150 ms load.
 //
 // Needs a QApplication and runs on its main thread. Without an X server
 // (or without XInput 2.2 and XTest) the session still runs: the shortcut
 // is not installed and the session says why.
-class DictationDesktop {
+class DesktopApp {
 public:
     struct Options {
         // The user's data directory; history, usage, settings and audio
@@ -34,10 +35,10 @@ public:
         std::string openAIBaseURL = std::string(OpenAIClient::productionBaseURL);
     };
 
-    explicit DictationDesktop(Options options);
-    ~DictationDesktop();
-    DictationDesktop(const DictationDesktop&) = delete;
-    DictationDesktop& operator=(const DictationDesktop&) = delete;
+    explicit DesktopApp(Options options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
 
     AppStore& session();
     MainQueue& queue();

@@ -1,18 +1,24 @@
-#include "app/DictationDesktop.h"
+#include "app/DesktopApp.h"
 
 #include "dictation/AppStore.h"
 #include "dictation/DictationPorts.h"
 #include "dictation/ui/CapsuleWidget.h"
 #include "platform/linux/atspi/AtspiFocusProbe.h"
 #include "platform/linux/curl/CurlHttpClient.h"
+#include "platform/linux/gio/GioDesktop.h"
+#include "platform/linux/gio/GioDesktopApps.h"
+#include "platform/linux/gio/GioInstalledApps.h"
 #include "platform/linux/gio/LogindSystemEvents.h"
+#include "platform/linux/gio/XdgAutostartLoginItems.h"
 #include "platform/linux/glibc/FreeMemory.h"
 #include "platform/linux/gst/GstAudioPlayer.h"
 #include "platform/linux/gst/GstAudioRecorder.h"
 #include "platform/linux/gst/GstSoundEffects.h"
 #include "platform/linux/gst/PulseMicrophoneAccess.h"
 #include "platform/linux/qt/FileResources.h"
+#include "platform/linux/qt/JsonFileDefaults.h"
 #include "platform/linux/qt/QtClipboard.h"
+#include "platform/linux/qt/QtDialogs.h"
 #include "platform/linux/qt/QtMainQueue.h"
 #include "platform/linux/qt/QtOwnWindows.h"
 #include "platform/linux/qt/X11EventNotifier.h"
@@ -23,11 +29,24 @@
 #include "platform/linux/x11/X11KeyState.h"
 #include "platform/linux/x11/X11Keymap.h"
 #include "platform/linux/x11/X11PasteKeys.h"
+#include "platform/linux/x11/X11WindowControl.h"
+#include "platform/linux/x11/X11Workspace.h"
 #include "platform/linux/x11/XRandrDisplays.h"
 #include "platform/linux/x11/XTestKeyPoster.h"
 #include "platform/linux/x11/XiKeyEvents.h"
 #include "platform/linux/x11/XiPointerEvents.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 #include "service/Keychain.h"
+#include "trakko/AppCatalog.h"
+#include "trakko/TrakkoPorts.h"
+#include "trakko/TrakkoStore.h"
+#include "trakko/ui/QtGlowView.h"
+#include "trakko/ui/QtToastView.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
 
 namespace kavo {
 
@@ -36,15 +55,32 @@ namespace {
 // How often the session is looked at for a dictation that has ended.
 constexpr double memoryCheckInterval = 5.0;
 
+// The application's id: its desktop file, icon and bus name.
+constexpr const char* appId = "dk.quorrel.kavovoice";
+
+// This program as the autostart entry starts it: hidden in the tray.
+std::vector<std::string> loginCommand() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return {error ? std::string("kavo-flow") : self.string(), "--hidden"};
+}
+
+void logLine(const std::string& line) {
+    std::cerr << line << '\n';
+}
+
 } // namespace
 
 // Members in the order they are built; each takes only those above it.
-struct DictationDesktop::Parts {
+struct DesktopApp::Parts {
     explicit Parts(const Options& options)
         : capsule(compositingManagerRunning(connections.queries))
+        , toast(compositing)
+        , glow(compositing)
         , keychain(std::make_shared<LibsecretStore>(), queue)
         , client(queue, std::make_shared<CurlHttpClient>(), options.openAIBaseURL)
-        , session(ports(), LocalFiles(options.applicationSupport), keychain, client, [] { return Date::now(); }) {}
+        , session(ports(), trakkoPorts(), LocalFiles(options.applicationSupport), keychain, client,
+                  [] { return Date::now(); }) {}
 
     DictationPorts ports() {
         return DictationPorts{
@@ -68,6 +104,38 @@ struct DictationDesktop::Parts {
         };
     }
 
+    TrakkoPorts trakkoPorts() {
+        return TrakkoPorts{
+            .queue = queue,
+            .pointer = pointerEvents,
+            .keyState = keyState,
+            .keyPoster = keyPoster,
+            .layout = layout,
+            .workspace = workspace,
+            .installed = installed,
+            .displays = displays,
+            .windows = windowControl,
+            .ownWindows = ownWindows,
+            .system = system,
+            .desktop = desktop,
+            .dialogs = dialogs,
+            .defaults = gestureDefaults,
+            .earlierDefaults = earlierDefaults,
+            .loginItems = loginItems,
+            .toast = toast,
+            .glow = glow,
+            .appFolder = AppCatalog::openPanelFolderIn(dataHome()),
+            .log = logLine,
+        };
+    }
+
+    static std::string dataHome() {
+        const char* folder = std::getenv("XDG_DATA_HOME");
+        if (folder && *folder == '/') return folder;
+        const char* home = std::getenv("HOME");
+        return std::string(home ? home : "") + "/.local/share";
+    }
+
     QtMainQueue queue;
     X11Connections connections;
     X11EventNotifier notifier{connections.events};
@@ -79,7 +147,7 @@ struct DictationDesktop::Parts {
     X11KeyState keyState{connections, keymap};
     XTestKeyPoster keyPoster{connections, ledger};
     X11PasteKeys pasteKeys{keymap};
-    QtOwnWindows ownWindows;
+    QtOwnWindows ownWindows{[this] { return capsule.isVisible(); }};
     GstAudioRecorder recorder{queue};
     GstAudioPlayer player{queue};
     GstSoundEffects sounds{queue};
@@ -88,6 +156,19 @@ struct DictationDesktop::Parts {
     QtClipboard clipboard;
     CapsuleWidget capsule;
     LogindSystemEvents system;
+    XkbKeyboardLayout layout{connections, keymap};
+    GioDesktopApps desktopApps;
+    X11Workspace workspace{connections, queue, desktopApps};
+    GioInstalledApps installed;
+    X11WindowControl windowControl{connections, displays, workspace};
+    GioDesktop desktop;
+    QtDialogs dialogs;
+    JsonFileDefaults gestureDefaults{std::string(TrakkoStore::suiteName)};
+    JsonFileDefaults earlierDefaults{std::string(TrakkoStore::earlierSuiteName)};
+    XdgAutostartLoginItems loginItems{appId, loginCommand(), "kavo flow"};
+    const bool compositing = compositingManagerRunning(connections.queries);
+    QtToastView toast;
+    QtGlowView glow;
     FileResources resources = FileResources::installed();
     Keychain keychain;
     OpenAIClient client;
@@ -97,7 +178,7 @@ struct DictationDesktop::Parts {
     Timer memoryWatch;
 };
 
-DictationDesktop::DictationDesktop(Options options)
+DesktopApp::DesktopApp(Options options)
     : parts_(std::make_unique<Parts>(options)) {
     // Loading the encoder leaves freed memory behind, and so does every
     // dictation; it goes back to the system once the work is done.
@@ -113,11 +194,19 @@ DictationDesktop::DictationDesktop(Options options)
     });
 }
 
-DictationDesktop::~DictationDesktop() = default;
+DesktopApp::~DesktopApp() = default;
 
-AppStore& DictationDesktop::session() { return parts_->session; }
-MainQueue& DictationDesktop::queue() { return parts_->queue; }
-CapsuleWidget& DictationDesktop::capsule() { return parts_->capsule; }
-const AudioRecorder& DictationDesktop::recorder() const { return parts_->recorder; }
+AppStore& DesktopApp::session() {
+    return parts_->session;
+}
+MainQueue& DesktopApp::queue() {
+    return parts_->queue;
+}
+CapsuleWidget& DesktopApp::capsule() {
+    return parts_->capsule;
+}
+const AudioRecorder& DesktopApp::recorder() const {
+    return parts_->recorder;
+}
 
 } // namespace kavo
