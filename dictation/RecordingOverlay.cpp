@@ -101,7 +101,7 @@ void RecordingOverlay::place() {
     }
     const Point pointer = displays_.pointerLocation();
     const auto under = std::find_if(screens.begin(), screens.end(),
-                                    [&](const Screen& s) { return s.frame.contains(pointer); });
+                                    [&](const Screen& s) { return s.hasPointer(pointer); });
     const Rect& visible = (under != screens.end() ? *under : screens.front()).visibleFrame;
     panel_.orderFront({visible.midX() - CapsulePanel::width / 2, visible.minY() + bottomMargin});
 }

@@ -68,7 +68,7 @@ GestureFeedback::layout(const std::string& title, const AppIcon& icon,
     if (screens.empty()) return std::nullopt;
     const Point pointer = displays_.pointerLocation();
     const auto under = std::find_if(screens.begin(), screens.end(),
-                                    [&](const Screen& s) { return s.frame.contains(pointer); });
+                                    [&](const Screen& s) { return s.hasPointer(pointer); });
     const Rect visible = (under != screens.end() ? *under : screens.front()).visibleFrame;
     // Under 33 points the width cap (the screen less 32) leaves no toast to draw.
     if (visible.width() < ToastLayout::screenInset + 1) return std::nullopt;

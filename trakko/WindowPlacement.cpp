@@ -12,16 +12,6 @@ namespace kavo {
 
 namespace {
 
-// Whether the pointer is on the display. Desktop space counts y upwards
-// from the bottom edge of a pixel row, so the pointer on a display's top
-// row sits exactly on its frame's top edge and on its bottom row one point
-// above the bottom edge: the top edge belongs to the display, the bottom
-// edge to the one below.
-bool isOn(const Rect& frame, Point pointer) {
-    return pointer.x >= frame.minX() && pointer.x < frame.maxX() && pointer.y > frame.minY() &&
-           pointer.y <= frame.maxY();
-}
-
 bool isPlaceable(WindowState::Role role) {
     return role == WindowState::Role::standard || role == WindowState::Role::dialog;
 }
@@ -45,7 +35,7 @@ std::optional<Rect> WindowPlacement::pointerScreen() const {
     const Point pointer = displays_.pointerLocation();
     const double primaryTop = screens.front().frame.maxY();
     for (const Screen& screen : screens)
-        if (isOn(screen.frame, pointer))
+        if (screen.hasPointer(pointer))
             return WindowGeometry::accessibilityFrame(screen.visibleFrame, primaryTop);
     return std::nullopt;
 }

@@ -66,6 +66,7 @@ TEST(GestureFeedback, PlacesTheToastAtTheBottomMiddleOfTheScreenUnderThePointer)
         {both, {500, 500}, 40, noEye, true, toast(892, 126, 136), "above the recording capsule"},
         {both, {2500, 800}, 40, noEye, false, toast(2632, 20, 136), "pointer on the second"},
         {both, {1920, 10}, 40, noEye, false, toast(2632, 20, 136), "on the second's left edge"},
+        {both, {2500, 900}, 40, noEye, false, toast(2632, 20, 136), "on the second's top row"},
         {both, {-300, 2000}, 40, noEye, false, toast(892, 60, 136), "outside all: the primary"},
         {{narrow(300)}, {10, 10}, 600, noEye, false, toast(16, 20, 268), "32 kept free"},
         {{narrow(150)}, {10, 10}, 40, noEye, false, toast(16, 20, 118), "the screen beats 136"},
