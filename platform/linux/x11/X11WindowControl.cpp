@@ -64,7 +64,7 @@ std::vector<WindowState> X11WindowControl::windows(const RunningApp& app) const 
 
     // Top-most first.
     std::vector<unsigned long> all(clients->values.rbegin(), clients->values.rend());
-    std::vector<unsigned long> ids = appWindows(app.bundleID, all);
+    std::vector<unsigned long> ids = workspace_.windowsAmong(app.bundleID, all);
     const unsigned long activeWindow =
         active && !active->values.empty() ? active->values.front() : 0;
     if (auto it = std::find(ids.begin(), ids.end(), activeWindow); it != ids.end())
@@ -126,31 +126,6 @@ std::vector<WindowState> X11WindowControl::windows(const RunningApp& app) const 
         }
         windows.push_back(window);
     }
-    return windows;
-}
-
-std::vector<unsigned long>
-X11WindowControl::appWindows(const std::string& bundleID,
-                             const std::vector<unsigned long>& managed) const {
-    if (bundleID != cachedApp_) {
-        cachedApp_ = bundleID;
-        belongs_.clear();
-    }
-    std::erase_if(belongs_, [&](const auto& entry) {
-        return std::find(managed.begin(), managed.end(), entry.first) == managed.end();
-    });
-    std::vector<unsigned long> unseen;
-    for (const unsigned long window : managed)
-        if (!belongs_.contains(window)) unseen.push_back(window);
-    if (!unseen.empty()) {
-        for (const unsigned long window : unseen)
-            belongs_[window] = false;
-        for (const unsigned long window : workspace_.windowsAmong(bundleID, unseen))
-            belongs_[window] = true;
-    }
-    std::vector<unsigned long> windows;
-    for (const unsigned long window : managed)
-        if (belongs_[window]) windows.push_back(window);
     return windows;
 }
 

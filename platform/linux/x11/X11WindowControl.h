@@ -2,8 +2,6 @@
 
 #include "platform/WindowControl.h"
 
-#include <map>
-#include <string>
 #include <vector>
 
 namespace kavo {
@@ -42,19 +40,9 @@ public:
     void setFrame(std::uint64_t id, Point origin, std::optional<Size> size) override;
 
 private:
-    // Of the managed windows, top-most first, those of the app.
-    std::vector<unsigned long> appWindows(const std::string& bundleID,
-                                          const std::vector<unsigned long>& managed) const;
-
     X11Connections& connections_;
     XRandrDisplays& displays_;
     X11Workspace& workspace_;
-    // Whether each managed window belongs to the app asked about last. Telling
-    // it reads the installed desktop files, which costs more than the rest of
-    // an attempt, and a window keeps its app for life; kept while the same
-    // app is asked about and the window is managed.
-    mutable std::string cachedApp_;
-    mutable std::map<unsigned long, bool> belongs_;
 };
 
 } // namespace kavo

@@ -113,10 +113,6 @@ bool X11Workspace::isHiddenWindow(unsigned long window) const {
     return state && contains(*state, properties_.existingAtom("_NET_WM_STATE_HIDDEN"));
 }
 
-X11Workspace::AppWindows X11Workspace::windowsOf(std::string_view bundleID) const {
-    return windowsOf(bundleID, apps_.entries());
-}
-
 std::vector<unsigned long>
 X11Workspace::windowsAmong(std::string_view bundleID,
                            const std::vector<unsigned long>& windows) const {
@@ -129,9 +125,8 @@ X11Workspace::windowsAmong(std::string_view bundleID,
     return out;
 }
 
-X11Workspace::AppWindows
-X11Workspace::windowsOf(std::string_view bundleID,
-                        const std::vector<DesktopEntryFacts>& installed) const {
+X11Workspace::AppWindows X11Workspace::windowsOf(std::string_view bundleID) const {
+    const auto installed = apps_.entries();
     AppWindows out;
     auto windows = clients("_NET_CLIENT_LIST_STACKING");
     if (windows.empty()) windows = clients("_NET_CLIENT_LIST");
@@ -153,13 +148,7 @@ bool X11Workspace::allHidden(const AppWindows& windows) const {
 }
 
 std::optional<RunningApp> X11Workspace::runningApp(std::string_view bundleID) const {
-    return runningApp(bundleID, apps_.entries());
-}
-
-std::optional<RunningApp>
-X11Workspace::runningApp(std::string_view bundleID,
-                         const std::vector<DesktopEntryFacts>& installed) const {
-    const AppWindows windows = windowsOf(bundleID, installed);
+    const AppWindows windows = windowsOf(bundleID);
     if (!windows.entry) return std::nullopt;
     return RunningApp{windows.entry->id, windows.entry->name, windows.entry->path};
 }
@@ -244,8 +233,7 @@ void X11Workspace::watch(std::function<bool()> check) {
 }
 
 void X11Workspace::activate(const RunningApp& app, std::function<void(bool)> completion) {
-    auto installed = apps_.entries();
-    const AppWindows windows = windowsOf(app.bundleID, installed);
+    const AppWindows windows = windowsOf(app.bundleID);
     if (windows.ordinary.empty()) {
         queue_.post(lifetime_.guard([completion = std::move(completion)] {
             if (completion) completion(false);
@@ -258,40 +246,39 @@ void X11Workspace::activate(const RunningApp& app, std::function<void(bool)> com
         if (isHiddenWindow(window) && window != windows.ordinary.back()) requestActive(window);
     requestActive(windows.ordinary.back());
     XFlush(connections_.queries.display());
-    queue_.post(lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
-                                 completion = std::move(completion)] {
-        watch([this, bundleID, installed, completion] {
-            const AppWindows now = windowsOf(bundleID, installed);
-            if (now.all.empty()) {
-                if (completion) completion(false);
+    queue_.post(
+        lifetime_.guard([this, bundleID = app.bundleID, completion = std::move(completion)] {
+            watch([this, bundleID, completion] {
+                const AppWindows now = windowsOf(bundleID);
+                if (now.all.empty()) {
+                    if (completion) completion(false);
+                    return true;
+                }
+                const auto active = properties_.window(properties_.root(), "_NET_ACTIVE_WINDOW");
+                if (!active || !contains(now.all, *active) || isHiddenWindow(*active)) return false;
+                if (completion) completion(true);
                 return true;
-            }
-            const auto active = properties_.window(properties_.root(), "_NET_ACTIVE_WINDOW");
-            if (!active || !contains(now.all, *active) || isHiddenWindow(*active)) return false;
-            if (completion) completion(true);
-            return true;
-        });
-    }));
+            });
+        }));
 }
 
 void X11Workspace::hide(const RunningApp& app, std::function<void(bool)> completion) {
-    auto installed = apps_.entries();
-    const AppWindows windows = windowsOf(app.bundleID, installed);
+    const AppWindows windows = windowsOf(app.bundleID);
     Display* display = connections_.queries.display();
     for (const unsigned long window : windows.ordinary)
         XIconifyWindow(display, window, DefaultScreen(display));
     if (display) XFlush(display);
-    queue_.post(lifetime_.guard([this, bundleID = app.bundleID, installed = std::move(installed),
-                                 completion = std::move(completion)] {
-        watch([this, bundleID, installed, completion] {
-            const AppWindows now = windowsOf(bundleID, installed);
-            if (now.all.empty() || allHidden(now)) {
-                if (completion) completion(!now.all.empty());
-                return true;
-            }
-            return false;
-        });
-    }));
+    queue_.post(
+        lifetime_.guard([this, bundleID = app.bundleID, completion = std::move(completion)] {
+            watch([this, bundleID, completion] {
+                const AppWindows now = windowsOf(bundleID);
+                if (now.all.empty() || allHidden(now)) {
+                    if (completion) completion(!now.all.empty());
+                    return true;
+                }
+                return false;
+            });
+        }));
 }
 
 void X11Workspace::launch(
@@ -304,8 +291,8 @@ void X11Workspace::launch(
             if (completion) completion(std::nullopt, error);
             return;
         }
-        watch([this, id, installed = apps_.entries(), completion] {
-            auto app = runningApp(id, installed);
+        watch([this, id, completion] {
+            auto app = runningApp(id);
             if (!app) return false;
             if (completion) completion(std::move(app), std::nullopt);
             return true;

@@ -75,13 +75,6 @@ public:
                                             const std::vector<unsigned long>& windows) const;
 
 private:
-    // The same against desktop files read once for a whole operation: the
-    // polls of one activate, hide or launch would otherwise read them all
-    // again every 0.05 s.
-    AppWindows windowsOf(std::string_view bundleID,
-                         const std::vector<DesktopEntryFacts>& installed) const;
-    std::optional<RunningApp> runningApp(std::string_view bundleID,
-                                         const std::vector<DesktopEntryFacts>& installed) const;
     // The managed windows, bottom to top when the window manager says so,
     // else in mapping order; forgets the facts of windows no longer there.
     std::vector<unsigned long> clients(const char* list) const;
