@@ -43,8 +43,6 @@
 #include "trakko/ui/QtGlowView.h"
 #include "trakko/ui/QtToastView.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <system_error>
 
@@ -124,16 +122,10 @@ struct DesktopApp::Parts {
             .loginItems = loginItems,
             .toast = toast,
             .glow = glow,
-            .appFolder = AppCatalog::openPanelFolderIn(dataHome()),
+            .appFolder =
+                AppCatalog::openPanelFolderIn(LocalFiles::defaultApplicationSupport().string()),
             .log = logLine,
         };
-    }
-
-    static std::string dataHome() {
-        const char* folder = std::getenv("XDG_DATA_HOME");
-        if (folder && *folder == '/') return folder;
-        const char* home = std::getenv("HOME");
-        return std::string(home ? home : "") + "/.local/share";
     }
 
     QtMainQueue queue;

@@ -1,7 +1,6 @@
 #include "dictation/AppStore.h"
 
 #include "platform/AudioPlayer.h"
-#include "platform/LoginItems.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/Resources.h"
 #include "platform/SoundEffects.h"
@@ -55,12 +54,11 @@ AppStore::AppStore(const DictationPorts& ports, const TrakkoPorts& trakkoPorts, 
     , insertion_(ports.queue, ports.keyState, ports.keyPoster, ports.pasteKeys, ports.clipboard,
                  focus_)
     , overlay_(ports.queue, ports.displays, ports.capsule)
-    , loginItems_(trakkoPorts.loginItems)
     , trakko_(trakkoPorts) {
     store_.onChange = [this] { changed(); };
     wire();
     refreshPermissions();
-    loginEnabled_ = loginItems_.status() == LoginItems::Status::enabled;
+    loginEnabled_ = trakko_.store().launchAtLogin();
     timer_ = queue_.every(tickInterval, lifetime_.guard([this] { tick(); }));
     sleepWatch_ = ports.system.onWillSleep(lifetime_.guard([this] { cancelRecording(); }));
 }
@@ -76,22 +74,20 @@ AppStore::~AppStore() {
 
 void AppStore::setLogin(bool enabled) {
     try {
-        if (enabled)
-            loginItems_.registerApp();
-        else
-            loginItems_.unregisterApp();
+        // A change is announced through the gesture controller's onChange.
+        trakko_.store().setLaunchAtLogin(enabled);
     } catch (const std::exception& failure) {
         store_.setError(std::string("Start ved login kunne ikke ændres: ") + failure.what());
+        loginEnabled_ = trakko_.store().launchAtLogin();
+        changed();
     }
-    loginEnabled_ = loginItems_.status() == LoginItems::Status::enabled;
-    changed();
 }
 
 void AppStore::wire() {
     // A modifier held for a gesture must not start or keep a dictation.
     trakko_.beforeAction = [this] { shortcuts_.consumeForRedarGesture(); };
     trakko_.onChange = [this] {
-        loginEnabled_ = loginItems_.status() == LoginItems::Status::enabled;
+        loginEnabled_ = trakko_.store().launchAtLogin();
         changed();
     };
     shortcuts_.settings = [this]() -> const VoiceSettings& { return store_.settings(); };

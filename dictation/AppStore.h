@@ -20,7 +20,6 @@
 namespace kavo {
 
 class Keychain;
-class LoginItems;
 class OpenAIClient;
 struct TrakkoPorts;
 
@@ -138,7 +137,6 @@ private:
     FocusCapture focus_;
     TextInsertion insertion_;
     RecordingOverlay overlay_;
-    LoginItems& loginItems_;
     TrakkoController trakko_;
     bool loginEnabled_ = false;
 
