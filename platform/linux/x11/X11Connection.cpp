@@ -138,8 +138,12 @@ Subscription X11Connection::onDrained(std::function<void(std::size_t)> handler) 
 }
 
 void X11Connection::dispatchPending() {
+    readDelay_.reset();
     std::size_t delivered = 0;
-    while (isOpen() && XPending(display_) > 0) {
+    // XPending reads the socket every time it is called, and finds it empty
+    // after the first read of a burst; the events that read brought wait in
+    // Xlib's queue, so the socket is asked again only once that is empty.
+    while (isOpen() && (QLength(display_) > 0 || XPending(display_) > 0)) {
         XEvent event;
         XNextEvent(display_, &event);
         const bool hasData = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
@@ -148,6 +152,10 @@ void X11Connection::dispatchPending() {
         ++delivered;
     }
     if (delivered > 0) drainedHandlers_.emit(delivered);
+}
+
+void X11Connection::deferNextRead(double seconds) {
+    if (!readDelay_ || seconds < *readDelay_) readDelay_ = seconds;
 }
 
 void X11Connection::noteError(int errorCode, int requestCode, int minorCode) {
