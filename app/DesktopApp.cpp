@@ -1,5 +1,6 @@
 #include "app/DesktopApp.h"
 
+#include "BuildInfo.h"
 #include "dictation/AppStore.h"
 #include "dictation/DictationPorts.h"
 #include "dictation/ui/CapsuleWidget.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/gst/GstAudioRecorder.h"
 #include "platform/linux/gst/GstSoundEffects.h"
 #include "platform/linux/gst/PulseMicrophoneAccess.h"
+#include "platform/linux/posix/LinuxSystemVersion.h"
 #include "platform/linux/qt/FileResources.h"
 #include "platform/linux/qt/JsonFileDefaults.h"
 #include "platform/linux/qt/QtClipboard.h"
@@ -40,6 +42,7 @@
 #include "trakko/AppCatalog.h"
 #include "trakko/TrakkoPorts.h"
 #include "trakko/TrakkoStore.h"
+#include "trakko/UpdateController.h"
 #include "trakko/ui/QtGlowView.h"
 #include "trakko/ui/QtToastView.h"
 
@@ -125,6 +128,10 @@ struct DesktopApp::Parts {
             .appFolder =
                 AppCatalog::openPanelFolderIn(LocalFiles::defaultApplicationSupport().string()),
             .log = logLine,
+            .updateClient = updateClient,
+            .systemVersion = systemVersion,
+            .app = AppInfo{BuildInfo::version, AppInfo::buildNumber(BuildInfo::buildNumber),
+                           BuildInfo::updateHost},
         };
     }
 
@@ -155,6 +162,11 @@ struct DesktopApp::Parts {
     X11WindowControl windowControl{connections, displays, workspace};
     GioDesktop desktop;
     QtDialogs dialogs;
+    // The update check's own session: its time-outs, the system's trust
+    // store, hosts where their names resolve.
+    std::shared_ptr<CurlHttpClient> updateClient =
+        std::make_shared<CurlHttpClient>(UpdateController::sessionTimeouts);
+    LinuxSystemVersion systemVersion;
     JsonFileDefaults gestureDefaults{std::string(TrakkoStore::suiteName)};
     JsonFileDefaults earlierDefaults{std::string(TrakkoStore::earlierSuiteName)};
     XdgAutostartLoginItems loginItems{appId, loginCommand(), "kavo flow"};
@@ -196,6 +208,9 @@ MainQueue& DesktopApp::queue() {
 }
 CapsuleWidget& DesktopApp::capsule() {
     return parts_->capsule;
+}
+const KeyboardLayout& DesktopApp::keyboardLayout() const {
+    return parts_->layout;
 }
 const AudioRecorder& DesktopApp::recorder() const {
     return parts_->recorder;

@@ -12,6 +12,7 @@ namespace kavo {
 class AppStore;
 class AudioRecorder;
 class CapsuleWidget;
+class KeyboardLayout;
 class MainQueue;
 
 // The application on the user's X11 desktop: every Linux adapter the
@@ -43,6 +44,8 @@ public:
     AppStore& session();
     MainQueue& queue();
     CapsuleWidget& capsule();
+    // The keyboard layout, for the titles of shortcuts.
+    const KeyboardLayout& keyboardLayout() const;
     // Read by benchmarks that time the microphone's first buffer.
     const AudioRecorder& recorder() const;
 

@@ -90,13 +90,15 @@ std::size_t characterCount(std::string_view text) {
 
 } // namespace
 
-bool AppRelease::isValid() const {
+bool AppRelease::isValid() const { return isValid(&characterCount); }
+
+bool AppRelease::isValid(std::size_t (*count)(std::string_view)) const {
     auto pieces = splitAtDots(version);
     if (pieces.size() != 3) return false;
     for (auto piece : pieces)
         if (!isVersionNumber(piece)) return false;
-    return build >= 1 && minimumMacOS >= lowestSupportedSystem && characterCount(notes) <= maximumNotesLength &&
-           (!notesEnglish || characterCount(*notesEnglish) <= maximumNotesLength);
+    return build >= 1 && minimumMacOS >= lowestSupportedSystem && count(notes) <= maximumNotesLength &&
+           (!notesEnglish || count(*notesEnglish) <= maximumNotesLength);
 }
 
 int compareNumerically(std::string_view a, std::string_view b) {

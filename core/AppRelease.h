@@ -3,6 +3,7 @@
 #include "core/AppLanguage.h"
 #include "core/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@ namespace kavo {
 
 // The release described by the update site's "updates.json".
 struct AppRelease {
-    std::string version{};        // three dot-separated numbers
+    std::string version{}; // three dot-separated numbers
     std::int64_t build = 0;
     std::int64_t minimumMacOS = 0; // lowest system major version; the file keeps this key
     std::string notes{};           // Danish
@@ -21,6 +22,10 @@ struct AppRelease {
     // A sane release: a three-number version, a positive build, a minimum
     // system version of at least 13 and notes of at most 2,000 characters.
     bool isValid() const;
+    // The same, with the notes' characters counted by `characterCount`:
+    // callers with a Unicode library pass its exact count of grapheme
+    // clusters, which the core's own estimate only comes close to.
+    bool isValid(std::size_t (*characterCount)(std::string_view)) const;
     // This release orders after `version` (runs of digits compared by
     // value, so 1.10.0 follows 1.9.2), or has the same version and a larger
     // build than `build`.

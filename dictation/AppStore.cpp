@@ -305,11 +305,36 @@ void AppStore::toggleRecording() {
 }
 
 void AppStore::copyLatestAndClose() {
-    if (!isEnabled_ || phase_ != Phase::idle || store_.lastText().empty()) return;
-    insertion_.copy(store_.lastText());
+    if (!isEnabled_ || phase_ != Phase::idle) return;
+    // Text that cleans to nothing is not copied, and nothing says it was.
+    if (!copyLastText()) return;
     overlayDismissed_ = true;
     overlay_.hide();
+}
+
+bool AppStore::copyLastText() {
+    if (store_.lastText().empty() || !insertion_.copy(store_.lastText())) return false;
     setStatus("Kopieret · indsæt med " + pasteTitle());
+    return true;
+}
+
+void AppStore::prepareToQuit() {
+    if (phase_ == Phase::recording) cancelRecording();
+    if (phase_ == Phase::processing && job_) {
+        const Dictation& item = job_->item;
+        const bool keep = job_->prefs.keepAudio && job_->prefs.saveHistory;
+        // A retry works on a stored record's audio; that file stays with it.
+        const bool named = std::any_of(
+            store_.history().begin(), store_.history().end(),
+            [&item](const Dictation& stored) { return stored.audioFile == item.audioFile; });
+        if (!keep && !named) deleteQuietly(item.audioFile);
+    }
+    job_.reset();
+    player_.stop();
+    playingID_.reset();
+    // Answers still on their way find nobody to deliver to.
+    lifetime_.reset();
+    timer_.cancel();
 }
 
 void AppStore::retry(const Dictation& item) {
@@ -471,6 +496,7 @@ void AppStore::process(Dictation item, std::filesystem::path file, VoiceSettings
                                          {},
                                          false,
                                          std::move(onFinished)});
+    job_ = job;
     keychain_.loadAsync(lifetime_.guard([this, job](Result<std::optional<std::string>> key) {
         if (!key) return fail(job, key.errorDescription());
         if (!key.value()) return fail(job, "API-nøglen mangler. Tilføj den under API.");
@@ -565,6 +591,7 @@ void AppStore::output(std::shared_ptr<Job> job) {
 }
 
 void AppStore::finish(std::shared_ptr<Job> job) {
+    if (job_ == job) job_.reset();
     Dictation& item = job->item;
     if (!(job->prefs.keepAudio && job->prefs.saveHistory) && item.audioFile) {
         try {

@@ -76,6 +76,10 @@ public:
     void cancelRecording();
     void toggleRecording();
     void copyLatestAndClose();
+    // The menu's copy: puts lastText on the clipboard and only then says so
+    // in the status line. False when there is no text or the clipboard
+    // refused it.
+    bool copyLastText();
     void retry(const Dictation& item);
     void refreshPermissions();
     void requestMicrophone();
@@ -92,6 +96,13 @@ public:
     // Registers or removes the start at login; a refusal goes to the
     // store's error line.
     void setLogin(bool enabled);
+
+    // The session's last steps before the process ends (the gesture side is
+    // shut down by the caller first): a recording is cancelled; a dictation
+    // still on its way is abandoned and its audio goes as the pipeline would
+    // have let it go, unless a stored record still names the file; playback
+    // stops. Nothing the session started runs afterwards.
+    void prepareToQuit();
 
     // The parts, for the views and the gesture side.
     TrakkoController& trakko() { return trakko_; }
@@ -155,6 +166,8 @@ private:
     std::optional<std::string> smartPreviewError_;
 
     std::optional<Dictation> active_;
+    // The dictation the pipeline is working on, from process() to finish().
+    std::shared_ptr<Job> job_;
     VoiceSettings recordingSettings_;
     std::optional<FocusTarget> target_;
     bool allowAutomaticInsertion_ = true;

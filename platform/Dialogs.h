@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,19 @@ public:
     // on what to do. Belongs to the active window of ours like the file
     // panel; the user closes it when they have read it.
     virtual void alert(std::string_view message, std::string_view informativeText) = 0;
+
+    // Puts a question to the user: a short `message`, a longer
+    // `informativeText` and one button per entry of `buttons`, the first
+    // being the default. The text shows every character as it is (markup
+    // and links stay plain text) and scrolls when it is too long for the
+    // screen, so the buttons stay in reach. Our application comes to the
+    // front for it; it belongs to the active window of ours like the alert.
+    // The completion is called exactly once, on the main thread and never
+    // from inside this call, with the index of the chosen button, or none
+    // when the question is closed without a choice or goes away unanswered.
+    virtual void ask(std::string_view message, std::string_view informativeText,
+                     const std::vector<std::string>& buttons,
+                     std::function<void(std::optional<std::size_t> chosen)> completion) = 0;
 };
 
 } // namespace kavo

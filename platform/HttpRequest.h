@@ -22,6 +22,11 @@ struct HttpRequest {
     double timeout = 60;
     // Off: a 3xx reply is returned as it is.
     bool followRedirects = false;
+    // Most redirects followed before the request fails.
+    long maxRedirects = 16;
+    // Speak https only: a plain http URL fails at once, and a redirect to
+    // one fails without anything being sent there.
+    bool httpsOnly = false;
     // Most bytes a 2xx reply's body may have, counted after content
     // encodings are undone (a few KiB of gzip can inflate to gigabytes). A
     // longer body fails the request with HttpError as soon as it passes the

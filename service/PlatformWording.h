@@ -5,7 +5,7 @@
 // The texts that name a facility of the desktop, in one place: the rest of
 // the interface reads the same on every desktop, these say what a Linux
 // desktop calls things. Used by the store, the session, the capsule, the
-// menu and the dashboard.
+// menu, the dashboard and the update check.
 namespace kavo::PlatformWording {
 
 // Titles of the four dictation keys.
@@ -26,7 +26,25 @@ inline constexpr std::string_view letterShortcutsNeedX11 = "Bogstavgenveje kræv
 inline constexpr std::string_view letterShortcutsNeedX11English =
     "Letter shortcuts require an X11 session";
 
+// The update alert's advice once the new version is downloaded: there is
+// no Applications folder to replace the app in.
+inline constexpr std::string_view updateQuitAndInstall =
+    "Afslut kavo flow, og installer den nye version.";
+inline constexpr std::string_view updateQuitAndInstallEnglish =
+    "Quit kavo flow and install the new version.";
+
 // Why the dictation shortcut could not be installed.
 inline constexpr std::string_view shortcutNeedsX11 = "Genvejen kræver en X11-session";
+
+// The tray icon's menu item that opens the popover, for trays where a left
+// click never arrives.
+inline constexpr std::string_view trayShowMenu = "Vis menuen";
+
+// A second copy started in another session, where the bus cannot reach the
+// first one: the data folder's lock is held.
+inline constexpr std::string_view alreadyRunning = "kavo flow kører allerede";
+inline constexpr std::string_view alreadyRunningDetail =
+    "En anden kopi af kavo flow bruger allerede dine data på denne computer. Afslut den, og prøv "
+    "igen.";
 
 } // namespace kavo::PlatformWording

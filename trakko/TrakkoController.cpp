@@ -24,6 +24,9 @@ TrakkoController::TrakkoController(TrakkoPorts ports)
     , monitor_(ports_.pointer)
     , glow_(ports_.glow, ports_.displays, ports_.desktop, ports_.queue)
     , feedback_(ports_.toast, ports_.displays, ports_.ownWindows, ports_.queue)
+    , updates_(UpdateController::Services{ports_.queue, ports_.updateClient, ports_.dialogs,
+                                          ports_.desktop, ports_.systemVersion},
+               ports_.app)
     , store_(ports_.defaults, ports_.earlierDefaults, ports_.installed, ports_.loginItems)
     , router_(ActionRouter::Services{store_, opener_, sender_, keyboard_, placement_,
                                      ports_.workspace, ports_.installed, ports_.ownWindows,

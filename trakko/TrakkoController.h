@@ -13,6 +13,7 @@
 #include "trakko/ShakeMonitor.h"
 #include "trakko/TrakkoPorts.h"
 #include "trakko/TrakkoStore.h"
+#include "trakko/UpdateController.h"
 #include "trakko/WindowPlacement.h"
 
 #include <functional>
@@ -21,7 +22,8 @@
 namespace kavo {
 
 // The gesture feature as one object: owns the store, the catalog, the
-// pointer monitor, the router, the toast and the glow; pushes the settings
+// pointer monitor, the router, the toast, the glow and the update check;
+// pushes the settings
 // into the monitor whenever they change; holds recognition while one of our
 // dialogs is open or an ignored app is in front; shuts it all down on quit.
 // Main thread only.
@@ -44,6 +46,10 @@ public:
     const CursorGlow& glow() const { return glow_; }
     const ActionRouter& router() const { return router_; }
     bool ignoredFront() const { return ignoredFront_; }
+    // The update check, for the settings and the dashboard: they check with
+    // it, follow `checking` through its onCheckingChanged, and leave out
+    // the check when it is not available.
+    UpdateController& updates() { return updates_; }
 
     // For the settings: runs a gesture's action as if it was made with no
     // keys held, and shows the glow for two seconds.
@@ -70,6 +76,7 @@ private:
     ShakeMonitor monitor_;
     CursorGlow glow_;
     GestureFeedback feedback_;
+    UpdateController updates_;
     TrakkoStore store_;
     ActionRouter router_;
     std::vector<Subscription> observers_;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/AppInfo.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kavo {
@@ -10,6 +13,7 @@ class Desktop;
 class Dialogs;
 class Displays;
 class GlowView;
+class HttpClient;
 class InstalledApps;
 class KeyPoster;
 class KeyState;
@@ -19,6 +23,7 @@ class MainQueue;
 class OwnWindows;
 class PointerEvents;
 class SystemEvents;
+class SystemVersion;
 class ToastView;
 class WindowControl;
 class Workspace;
@@ -49,6 +54,12 @@ struct TrakkoPorts {
     std::string appFolder;
     // Diagnostic lines, never shown to the user.
     std::function<void(const std::string&)> log;
+    // The update check's: a client of its own, built with
+    // UpdateController::sessionTimeouts; the running system's version; and
+    // what this build is, with its update site.
+    std::shared_ptr<HttpClient> updateClient;
+    const SystemVersion& systemVersion;
+    AppInfo app;
 };
 
 } // namespace kavo

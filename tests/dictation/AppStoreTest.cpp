@@ -24,12 +24,14 @@
 #include "platform/fake/FakeSecretStore.h"
 #include "platform/fake/FakeSoundEffects.h"
 #include "platform/fake/FakeSystemEvents.h"
+#include "platform/fake/FakeSystemVersion.h"
 #include "platform/fake/FakeWindowControl.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "service/Keychain.h"
 #include "service/OpenAIClient.h"
 #include "tests/core/TraceBuilder.h"
 #include "tests/dictation/RecordingPanel.h"
+#include "tests/support/SessionRig.h"
 #include "tests/support/TempFolder.h"
 #include "tests/trakko/FakeFeedbackViews.h"
 
@@ -58,19 +60,10 @@ std::string rewriteReply(const std::string& text) {
            R"(}]}],"usage":{"input_tokens":10,"output_tokens":5,"total_tokens":15}})";
 }
 
-// The session on fakes: a desktop with a focused text field, a stand-in for
-// OpenAI that answers from `transcript` and `rewritten`, and a key stored.
-struct SessionRig {
-    SessionRig() {
-        focus.focus = FocusSnapshot{4242,
-                                    "Tekstbehandler",
-                                    false,
-                                    ElementRef{"atspi:field"},
-                                    ElementRef{"x11:1"},
-                                    TextRange{0, 0},
-                                    false,
-                                    PasteStyle::standard};
-        secrets->put(keychain.item(), "sk-abcdefghijklmnopqrstu");
+// The session with a stand-in for OpenAI that answers from `transcript`
+// and `rewritten` and notes every URL asked.
+struct DictationRig : testsupport::SessionRig {
+    DictationRig() {
         http->respondWith([this](const HttpRequest& request) {
             requests.push_back(request.url);
             if (request.url.ends_with("/v1/audio/transcriptions"))
@@ -78,13 +71,6 @@ struct SessionRig {
                                     request.url};
             return HttpResponse{rewriteStatus, rewriteReply(rewritten), request.url};
         });
-    }
-
-    AppStore& session() {
-        if (!store)
-            store = std::make_unique<AppStore>(ports, trakkoPorts, files, keychain, client,
-                                               [] { return Date{760000000}; });
-        return *store;
     }
 
     // Holds the dictation key for `seconds`, as the user would.
@@ -98,58 +84,6 @@ struct SessionRig {
         keys.emit({KeyEvent::Type::flagsChanged, leftOption, 0});
     }
 
-    std::vector<fs::path> audioFiles() const {
-        std::vector<fs::path> found;
-        if (fs::exists(files.audio()))
-            for (const auto& entry : fs::directory_iterator(files.audio()))
-                found.push_back(entry.path().filename());
-        return found;
-    }
-
-    testsupport::TempFolder temp;
-    LocalFiles files{temp.path() / "share"};
-    FakeMainQueue queue;
-    FakeKeyEvents keys;
-    FakePointerEvents pointer;
-    FakeKeyState keyState;
-    FakeKeyPoster poster;
-    FakePasteKeys pasteKeys;
-    FakeOwnWindows ownWindows;
-    FakeAudioRecorder recorder;
-    FakeAudioPlayer player;
-    FakeSoundEffects sounds;
-    FakeMicrophoneAccess microphone;
-    FakeFocusProbe focus;
-    FakeClipboard clipboard;
-    FakeDisplays displays;
-    testsupport::RecordingPanel panel;
-    FakeSystemEvents system;
-    FakeResources resources;
-    DictationPorts ports{queue,      keys,     pointer, keyState, poster,     pasteKeys,
-                         ownWindows, recorder, player,  sounds,   microphone, focus,
-                         clipboard,  displays, panel,   system,   resources};
-    // The gesture side, sharing the desktop above.
-    FakeKeyboardLayout layout;
-    FakeWorkspace workspace;
-    FakeInstalledApps installed;
-    FakeWindowControl windowControl;
-    FakeDesktop desktop;
-    FakeDialogs dialogs;
-    FakeDefaultsDomain gestureDefaults;
-    FakeDefaultsDomain earlierDefaults;
-    FakeLoginItems loginItems;
-    testing::FakeToastView toast;
-    testing::FakeGlowView glow;
-    TrakkoPorts trakkoPorts{queue,      pointer,   keyState, poster,          layout,
-                            workspace,  installed, displays, windowControl,   ownWindows,
-                            system,     desktop,   dialogs,  gestureDefaults, earlierDefaults,
-                            loginItems, toast,     glow,     "/apps",         {}};
-    std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
-    Keychain keychain{secrets, queue};
-    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
-    OpenAIClient client{queue, http, "http://127.0.0.1:9"};
-    std::unique_ptr<AppStore> store;
-
     std::string transcript = "  hej med dig  ";
     std::string rewritten = "**Hej** med dig.";
     long transcriptionStatus = 200;
@@ -157,7 +91,7 @@ struct SessionRig {
     std::vector<std::string> requests;
 };
 
-class AppStoreTest : public ::testing::Test, public SessionRig {};
+class AppStoreTest : public ::testing::Test, public DictationRig {};
 
 TEST_F(AppStoreTest, AHeldKeyDictatesIntoTheFocusedField) {
     hold(1.0);
@@ -223,30 +157,30 @@ TEST_F(AppStoreTest, TheTickStopsARecordingAtThreeMinutes) {
 TEST_F(AppStoreTest, StartingIsRefusedWithTheReason) {
     struct Case {
         const char* name;
-        std::function<void(SessionRig&)> setUp;
+        std::function<void(DictationRig&)> setUp;
         bool fromHold;
         std::string error;
         int microphoneRequests;
     };
     const std::vector<Case> cases = {
         {"no key",
-         [](SessionRig& t) {
+         [](DictationRig& t) {
              t.secrets->script(FakeSecretStore::Operation::exists, SecretStatus::notFound());
          },
          true, "Tilføj din OpenAI API-nøgle under API, før du dikterer.", 0},
         {"microphone refused, from the key",
-         [](SessionRig& t) { t.microphone.current = MicrophoneAccess::Status::denied; }, true,
+         [](DictationRig& t) { t.microphone.current = MicrophoneAccess::Status::denied; }, true,
          "Giv kavo flow adgang til mikrofonen under Indstillinger.", 0},
         {"microphone refused, from a button",
-         [](SessionRig& t) { t.microphone.current = MicrophoneAccess::Status::notDetermined; },
+         [](DictationRig& t) { t.microphone.current = MicrophoneAccess::Status::notDetermined; },
          false, "Giv kavo flow adgang til mikrofonen under Indstillinger.", 1},
         {"the recorder cannot start",
-         [](SessionRig& t) { t.recorder.refuseNextStart = "no sound server"; }, true,
+         [](DictationRig& t) { t.recorder.refuseNextStart = "no sound server"; }, true,
          "Mikrofonen kunne ikke starte. Kontrollér lydinput i lydindstillingerne.", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SessionRig t;
+        DictationRig t;
         c.setUp(t);
         t.session().startRecording(c.fromHold);
         EXPECT_EQ(t.session().phase(), Phase::idle);
@@ -283,7 +217,7 @@ TEST_F(AppStoreTest, CancelOrPauseDuringProcessingKeepsTheTextOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SessionRig t;
+        DictationRig t;
         t.hold(1.0);
         c.interrupt(t.session());
         EXPECT_EQ(t.session().phase(), Phase::processing);
@@ -316,7 +250,7 @@ TEST_F(AppStoreTest, OutcomesOfThePipeline) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SessionRig t;
+        DictationRig t;
         t.transcript = c.transcript;
         t.transcriptionStatus = c.transcriptionStatus;
         t.rewriteStatus = c.rewriteStatus;
@@ -502,23 +436,23 @@ TEST_F(AppStoreTest, StartAtLoginFollowsTheDesktopAndNamesARefusal) {
 TEST(AppStoreSleepDelay, IsHeldWhileRecordingAndReleasedHoweverTheRecordingEnds) {
     struct Case {
         const char* name;
-        std::function<void(SessionRig&)> end;
+        std::function<void(DictationRig&)> end;
     };
     const Case cases[] = {
         {"stopped",
-         [](SessionRig& rig) {
+         [](DictationRig& rig) {
              rig.recorder.time = 1.0;
              rig.session().toggleRecording();
          }},
-        {"too short", [](SessionRig& rig) { rig.session().toggleRecording(); }},
-        {"cancelled", [](SessionRig& rig) { rig.session().cancelRecording(); }},
-        {"sleep", [](SessionRig& rig) { rig.system.sleep(); }},
-        {"recorder broke", [](SessionRig& rig) { rig.recorder.breakRecording(); }},
-        {"paused", [](SessionRig& rig) { rig.session().setEnabled(false); }},
-        {"session gone", [](SessionRig& rig) { rig.store.reset(); }},
+        {"too short", [](DictationRig& rig) { rig.session().toggleRecording(); }},
+        {"cancelled", [](DictationRig& rig) { rig.session().cancelRecording(); }},
+        {"sleep", [](DictationRig& rig) { rig.system.sleep(); }},
+        {"recorder broke", [](DictationRig& rig) { rig.recorder.breakRecording(); }},
+        {"paused", [](DictationRig& rig) { rig.session().setEnabled(false); }},
+        {"session gone", [](DictationRig& rig) { rig.store.reset(); }},
     };
     for (const Case& c : cases) {
-        SessionRig rig;
+        DictationRig rig;
         EXPECT_EQ(rig.system.heldDelays(), 0) << c.name;
         rig.session().toggleRecording();
         ASSERT_EQ(rig.session().phase(), Phase::recording) << c.name;

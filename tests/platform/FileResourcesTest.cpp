@@ -17,17 +17,23 @@ using Folders = std::vector<std::filesystem::path>;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
-TEST(FileResourcesTest, StandardFoldersAreBesideTheExecutableThenTheDataFolders) {
+TEST(FileResourcesTest,
+     StandardFoldersAreBesideTheExecutableThenTheInstalledTreeThenTheDataFolders) {
     struct Case {
         const char* xdgDataDirs;
         Folders expected;
     };
     const std::vector<Case> cases{
-        {nullptr, {"/opt/kf/resources", "/usr/local/share/kavo-flow", "/usr/share/kavo-flow"}},
-        {"", {"/opt/kf/resources", "/usr/local/share/kavo-flow", "/usr/share/kavo-flow"}},
-        {"/data", {"/opt/kf/resources", "/data/kavo-flow"}},
+        {nullptr,
+         {"/opt/kf/resources", "/opt/share/kavo-flow", "/usr/local/share/kavo-flow",
+          "/usr/share/kavo-flow"}},
+        {"",
+         {"/opt/kf/resources", "/opt/share/kavo-flow", "/usr/local/share/kavo-flow",
+          "/usr/share/kavo-flow"}},
+        {"/data", {"/opt/kf/resources", "/opt/share/kavo-flow", "/data/kavo-flow"}},
         // Empty and relative entries are no folders; a trailing slash is one.
-        {":/a/::relative:/b", {"/opt/kf/resources", "/a/kavo-flow", "/b/kavo-flow"}},
+        {":/a/::relative:/b",
+         {"/opt/kf/resources", "/opt/share/kavo-flow", "/a/kavo-flow", "/b/kavo-flow"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xdgDataDirs ? c.xdgDataDirs : "(unset)");

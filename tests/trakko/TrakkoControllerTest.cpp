@@ -5,6 +5,7 @@
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeDisplays.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakeInstalledApps.h"
 #include "platform/fake/FakeKeyPoster.h"
 #include "platform/fake/FakeKeyState.h"
@@ -14,6 +15,7 @@
 #include "platform/fake/FakeOwnWindows.h"
 #include "platform/fake/FakePointerEvents.h"
 #include "platform/fake/FakeSystemEvents.h"
+#include "platform/fake/FakeSystemVersion.h"
 #include "platform/fake/FakeWindowControl.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "tests/core/TraceBuilder.h"
@@ -42,10 +44,10 @@ public:
         installed.apps = {InstalledApp{notes, "Notes", "/apps/dev.kavo.Notes.desktop", {}}};
         displays.all = {Screen{Rect{{0, 0}, {1920, 1080}}, Rect{{0, 0}, {1920, 1050}}}};
         displays.pointer = Point{500, 400};
-        controller = std::make_unique<TrakkoController>(
-            TrakkoPorts{queue,    pointer, keys,  poster, layout,  workspace, installed,
-                        displays, windows, own,   system, desktop, dialogs,   defaults,
-                        earlier,  login,   toast, glow,   "/apps", {}});
+        controller = std::make_unique<TrakkoController>(TrakkoPorts{
+            queue,   pointer, keys,    poster,  layout,       workspace,     installed, displays,
+            windows, own,     system,  desktop, dialogs,      defaults,      earlier,   login,
+            toast,   glow,    "/apps", {},      updateClient, systemVersion, AppInfo{}});
         controller->onChange = [this] { ++changes; };
         controller->beforeAction = [this] { order.push_back("before action"); };
         TrakkoStore& store = controller->store();
@@ -83,6 +85,8 @@ public:
     FakeLoginItems login;
     testing::FakeToastView toast;
     testing::FakeGlowView glow;
+    std::shared_ptr<FakeHttpClient> updateClient = std::make_shared<FakeHttpClient>();
+    FakeSystemVersion systemVersion;
     std::unique_ptr<TrakkoController> controller;
     int changes = 0;
     bool sawGlow = false;

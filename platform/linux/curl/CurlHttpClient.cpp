@@ -1,6 +1,7 @@
 #include "platform/linux/curl/CurlHttpClient.h"
 
 #include "platform/HttpError.h"
+#include "platform/linux/curl/UrlOrigin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kavo {
 
@@ -131,7 +133,11 @@ template <class V> void set(CURL* handle, CURLoption option, V value) {
 } // namespace
 
 CurlHttpClient::CurlHttpClient(HttpSessionTimeouts timeouts)
-    : timeouts_(timeouts) {
+    : CurlHttpClient(timeouts, TestOptions{}) {}
+
+CurlHttpClient::CurlHttpClient(HttpSessionTimeouts timeouts, TestOptions options)
+    : timeouts_(timeouts)
+    , testOptions_(std::move(options)) {
     initialiseCurlOnce();
 }
 
@@ -155,14 +161,26 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
 
     set(h, CURLOPT_ERRORBUFFER, errorText);
     set(h, CURLOPT_URL, request.url.c_str());
-    set(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    set(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https-only request never sends a byte in the clear: a redirect to
+    // plain http fails before it is followed.
+    const char* protocols = request.httpsOnly ? "https" : "http,https";
+    set(h, CURLOPT_PROTOCOLS_STR, protocols);
+    set(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     set(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    set(h, CURLOPT_MAXREDIRS, 16L);
+    set(h, CURLOPT_MAXREDIRS, request.maxRedirects);
     // Several threads send at once: no signals for time-outs.
     set(h, CURLOPT_NOSIGNAL, 1L);
     set(h, CURLOPT_SSL_VERIFYPEER, 1L);
     set(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::unique_ptr<curl_slist, ListDeleter> connectTo;
+    if (!testOptions_.caFile.empty()) set(h, CURLOPT_CAINFO, testOptions_.caFile.c_str());
+    for (const std::string& entry : testOptions_.connectTo) {
+        curl_slist* grown = curl_slist_append(connectTo.get(), entry.c_str());
+        if (!grown) throw HttpError(HttpError::Kind::other, "libcurl could not add a route");
+        (void)connectTo.release();
+        connectTo.reset(grown);
+    }
+    if (connectTo) set(h, CURLOPT_CONNECT_TO, connectTo.get());
     // Undo gzip/deflate/brotli as a browser would; callers see plain bytes.
     set(h, CURLOPT_ACCEPT_ENCODING, "");
 
@@ -229,6 +247,9 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     char* finalUrl = nullptr;
     if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
         response.url = finalUrl;
+    UrlOrigin origin = UrlOrigin::of(response.url);
+    response.urlScheme = std::move(origin.scheme);
+    response.urlHost = std::move(origin.host);
     return response;
 }
 

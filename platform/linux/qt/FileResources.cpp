@@ -21,7 +21,11 @@ FileResources::FileResources(std::vector<std::filesystem::path> folders)
 std::vector<std::filesystem::path>
 FileResources::standardFolders(const std::filesystem::path& executableFolder,
                                const char* xdgDataDirs) {
-    std::vector<std::filesystem::path> folders{executableFolder / "resources"};
+    // An installed tree keeps them in ../share/kavo-flow beside bin/, where
+    // ever it was installed (a prefix, an unpacked package).
+    std::vector<std::filesystem::path> folders{
+        executableFolder / "resources",
+        (executableFolder / ".." / "share" / "kavo-flow").lexically_normal()};
     std::string_view dirs = xdgDataDirs && *xdgDataDirs ? xdgDataDirs : defaultDataDirs;
     while (!dirs.empty()) {
         const size_t colon = dirs.find(':');

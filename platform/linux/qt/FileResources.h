@@ -14,7 +14,8 @@ public:
     explicit FileResources(std::vector<std::filesystem::path> folders);
 
     // The folders of a running program: `resources/` beside the executable,
-    // then `kavo-flow/` under each data folder of `xdgDataDirs` (unset or
+    // `../share/kavo-flow/` from it (an installed tree), then `kavo-flow/`
+    // under each data folder of `xdgDataDirs` (unset or
     // empty: /usr/local/share:/usr/share). Relative entries are skipped, as
     // the XDG base directories ask.
     static std::vector<std::filesystem::path>

@@ -4,6 +4,7 @@
 #include "dictation/ui/CapsuleWidget.h"
 
 #include "dictation/ui/CapsuleButton.h"
+#include "tests/support/OffscreenQtTest.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,16 +17,8 @@
 namespace kavo {
 namespace {
 
-class CapsuleWidgetTest : public ::testing::Test {
+class CapsuleWidgetTest : public testsupport::OffscreenQtTest {
 protected:
-    static void SetUpTestSuite() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "capsule_widget_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
-
     static CapsuleState stateFor(CapsuleMode mode) {
         CapsuleState s;
         s.mode = mode;
@@ -40,12 +33,6 @@ protected:
         s.right.showsMicrophone = mode == CapsuleMode::idle || mode == CapsuleMode::failed;
         s.right.hidden = mode == CapsuleMode::processing;
         return s;
-    }
-
-    static std::filesystem::path screenshots() {
-        auto folder = std::filesystem::current_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        return folder;
     }
 };
 

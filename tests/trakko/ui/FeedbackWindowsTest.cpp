@@ -5,6 +5,7 @@
 #include "platform/fake/FakeDisplays.h"
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/fake/FakeOwnWindows.h"
+#include "tests/support/OffscreenQtTest.h"
 #include "tests/support/TempFolder.h"
 #include "trakko/GestureFeedback.h"
 #include "trakko/ui/GlowWindow.h"
@@ -27,21 +28,8 @@
 namespace kavo {
 namespace {
 
-class FeedbackWindowsTest : public ::testing::Test {
+class FeedbackWindowsTest : public testsupport::OffscreenQtTest {
 protected:
-    static void SetUpTestSuite() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "trakko_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
-
-    static std::filesystem::path screenshots() {
-        auto folder = std::filesystem::current_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        return folder;
-    }
     static void save(const QImage& image, const char* file) {
         ASSERT_TRUE(image.save(QString::fromStdString((screenshots() / file).string())));
     }

@@ -1,0 +1,203 @@
+#include "app/ui/DashboardWindow.h"
+
+#include "app/ui/BrandPainter.h"
+#include "dictation/AppStore.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kavo {
+
+namespace {
+
+constexpr int defaultWidth = 1140;
+constexpr int defaultHeight = 810;
+// Never more of the screen than this on first show.
+constexpr double screenShare = 0.9;
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::size_t indexOf(Page page) {
+    return static_cast<std::size_t>(page);
+}
+
+} // namespace
+
+DashboardWindow::DashboardWindow(AppStore& store)
+    : store_(store) {
+    setWindowTitle(QStringLiteral("kavo flow"));
+    setObjectName(QStringLiteral("dashboard"));
+    setWindowIcon(QIcon(QPixmap::fromImage(BrandPainter::appIcon(256))));
+
+    auto* central = new QWidget(this);
+    auto* columns = new QHBoxLayout(central);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+
+    auto* sidebar = new QWidget(central);
+    sidebar->setObjectName(QStringLiteral("sidebar"));
+    sidebar->setFixedWidth(240);
+    sidebar->setAutoFillBackground(true);
+    QPalette sidebarPalette = sidebar->palette();
+    sidebarPalette.setColor(QPalette::Window, BrandPainter::kavoCanvas());
+    sidebar->setPalette(sidebarPalette);
+    auto* side = new QVBoxLayout(sidebar);
+    side->setContentsMargins(16, 18, 16, 16);
+
+    auto* brand = new QHBoxLayout;
+    auto* mark = new QLabel(sidebar);
+    mark->setPixmap(QPixmap::fromImage(BrandPainter::appIcon(36)));
+    brand->addWidget(mark);
+    auto* name = new QLabel(QStringLiteral("<b>kavo flow</b><br><small>Lavet til dit flow</small>"),
+                            sidebar);
+    brand->addWidget(name, 1);
+    side->addLayout(brand);
+    side->addSpacing(14);
+
+    entries_ = new QVBoxLayout;
+    entries_->setSpacing(2);
+    side->addLayout(entries_);
+    side->addStretch(1);
+
+    record_ = new QPushButton(sidebar);
+    record_->setObjectName(QStringLiteral("record"));
+    QObject::connect(record_, &QPushButton::clicked, this, [this] { store_.toggleRecording(); });
+    side->addWidget(record_);
+    columns->addWidget(sidebar);
+
+    auto* detail = new QWidget(central);
+    auto* detailColumn = new QVBoxLayout(detail);
+    detailColumn->setContentsMargins(32, 24, 32, 24);
+    title_ = new QLabel(detail);
+    QFont titleFont = title_->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
+    titleFont.setBold(true);
+    title_->setFont(titleFont);
+    subtitle_ = new QLabel(detail);
+    subtitle_->setWordWrap(true);
+    detailColumn->addWidget(title_);
+    detailColumn->addWidget(subtitle_);
+    pages_ = new QStackedWidget(detail);
+    detailColumn->addWidget(pages_, 1);
+    columns->addWidget(detail, 1);
+    setCentralWidget(central);
+    setMinimumSize(760, 520);
+
+    rebuildSidebar();
+    refresh();
+}
+
+void DashboardWindow::rebuildSidebar() {
+    while (QLayoutItem* item = entries_->takeAt(0)) {
+        // The clicked entry may be among them: hidden now, deleted once its
+        // signal has returned.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* layout = item->layout()) {
+            while (QLayoutItem* inner = layout->takeAt(0)) {
+                if (QWidget* widget = inner->widget()) {
+                    widget->hide();
+                    widget->deleteLater();
+                }
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    for (const SidebarModel::Entry& entry : sidebar_.entries()) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(entry.isChild ? 18 : 0, 0, 0, 0);
+        auto* button = new QPushButton(qtext(title(entry.page)));
+        button->setFlat(true);
+        button->setCheckable(true);
+        button->setChecked(entry.page == shown_);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 8px;"));
+        button->setAccessibleName(qtext(title(entry.page)));
+        const Page page = entry.page;
+        QObject::connect(button, &QPushButton::clicked, this, [this, page] {
+            store_.setPage(page);
+            refresh();
+        });
+        row->addWidget(button, 1);
+        if (entry.isHead) {
+            auto* fold = new QToolButton;
+            fold->setArrowType(entry.expanded ? Qt::DownArrow : Qt::RightArrow);
+            fold->setAutoRaise(true);
+            fold->setAccessibleName(
+                QString::fromStdString(SidebarModel::foldButtonName(page, entry.expanded)));
+            QObject::connect(fold, &QToolButton::clicked, this, [this, page] {
+                sidebar_.toggle(page);
+                // The button that was clicked goes away with the rebuild:
+                // rebuild once its signal has returned.
+                QTimer::singleShot(0, this, [this] { rebuildSidebar(); });
+            });
+            row->addWidget(fold);
+        }
+        entries_->addLayout(row);
+    }
+}
+
+void DashboardWindow::refresh() {
+    const Page page = store_.page();
+    record_->setText(store_.phase() == AppStore::Phase::recording ? QStringLiteral("Afslut")
+                                                                  : QStringLiteral("Indtal"));
+    if (page == shown_ && pageWidgets_[indexOf(page)]) return;
+    shown_ = page;
+    title_->setText(qtext(title(page)));
+    subtitle_->setText(qtext(subtitle(page)));
+    QWidget*& widget = pageWidgets_[indexOf(page)];
+    if (!widget) {
+        // Pages are built on their first visit.
+        widget = new QWidget(pages_);
+        widget->setObjectName(qtext(title(page)));
+        pages_->addWidget(widget);
+    }
+    pages_->setCurrentWidget(widget);
+    rebuildSidebar();
+}
+
+void DashboardWindow::placeOnFirstShow() {
+    if (placed_) return;
+    placed_ = true;
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    QSize size(defaultWidth, defaultHeight);
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(QSize(static_cast<int>(area.width() * screenShare),
+                                    static_cast<int>(area.height() * screenShare)));
+        size = size.expandedTo(minimumSize());
+        resize(size);
+        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    } else {
+        resize(size);
+    }
+}
+
+void DashboardWindow::showOrRaise() {
+    placeOnFirstShow();
+    refresh();
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+}
+
+void DashboardWindow::activate() {
+    activateWindow();
+}
+
+} // namespace kavo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kavo::testsupport {
+
+// Widget tests on Qt's offscreen platform: one QApplication for every test
+// of the executable (Qt allows no second one), at scale 1 and 96 dpi so
+// pixels and screenshots are the same on every machine, and the folder the
+// screenshots go to, screenshots/ beside the test, for a person to look at.
+class OffscreenQtTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_SCALE_FACTOR", "1");
+        qputenv("QT_FONT_DPI", "96");
+        static int argc = 1;
+        static char name[] = "kavo_ui_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+
+    static std::filesystem::path screenshots() {
+        auto folder = std::filesystem::current_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+};
+
+} // namespace kavo::testsupport
