@@ -644,6 +644,26 @@ TEST_F(ShellEndToEnd, TheDashboardClosesToTheTrayAndASecondLaunchBringsItBack) {
 
 // Every way to end the program ends it cleanly: the popover's "Afslut" and
 // the signals of a kill, a logout and Ctrl+C in a terminal.
+// A tray that restarts (a panel reloading, a crash) takes the icon with
+// it; the program puts the icon into the new one. The new tray stays for
+// the tests after this one, as the harness's did.
+TEST_F(ShellEndToEnd, TheIconComesBackWhenTheTrayRestarts) {
+    ASSERT_EQ(std::system("pkill -x trayer"), 0);
+    ASSERT_TRUE(eventually([this] { return !findPanel(); })) << "trayer did not go";
+    ASSERT_EQ(std::system("trayer --edge bottom --align right --widthtype request --height 24 "
+                          "--SetDockType true --SetPartialStrut true --transparent false "
+                          ">/dev/null 2>&1 &"),
+              0);
+    ASSERT_TRUE(eventually([this] {
+        const auto panel = findPanel();
+        if (panel) panel_ = *panel;
+        return panel.has_value();
+    })) << "trayer did not come back";
+    EXPECT_TRUE(eventually([this] { return icon().has_value(); }, 15s))
+        << "the icon did not come back into the new tray";
+    EXPECT_EQ(program_->process().status(), std::nullopt) << "the program ended with its tray";
+}
+
 struct Way {
     const char* name;
     int signal; // 0: "Afslut" in the popover
