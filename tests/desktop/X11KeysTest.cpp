@@ -255,6 +255,26 @@ TEST_F(X11Keys, PostingPressesEveryModifierAroundTheKey) {
     EXPECT_FALSE(poster_.canPost({KeyCodeTable::unmapped, control}));
 }
 
+// The session asks ten times a second whether its key or the paste chord
+// is down; after the first look the answers come from the key events, and
+// asking sends nothing to the server (a round trip would wake the program
+// twice more per look).
+TEST_F(X11Keys, LookingAtTheKeysCostsNoRoundTrip) {
+    keyState_.heldModifiers();
+    events();
+    Display* queries = connections_.queries.display();
+    Display* eventConnection = connections_.events.display();
+    const unsigned long queriesBefore = NextRequest(queries);
+    const unsigned long eventsBefore = NextRequest(eventConnection);
+    for (int look = 0; look < 10; ++look) {
+        keyState_.heldModifiers();
+        keyState_.isDown(58);
+        pasteKeys_.isPasteHeld();
+    }
+    EXPECT_EQ(NextRequest(queries), queriesBefore);
+    EXPECT_EQ(NextRequest(eventConnection), eventsBefore);
+}
+
 TEST_F(X11Keys, KeyStateAndThePasteChordAgreeWithTheHeldKeys) {
     press(altL);
     press(controlR);

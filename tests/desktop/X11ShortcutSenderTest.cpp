@@ -54,9 +54,13 @@ protected:
         XSync(user_.get(), False);
     }
 
+    // The user's key, and its events delivered as the main loop would
+    // before the sender's next look at the keys.
     void userKey(unsigned key, bool down) {
         XTestFakeKeyEvent(user_.get(), key, down ? True : False, 0);
         XSync(user_.get(), False);
+        XSync(connections_.events.display(), False);
+        connections_.events.dispatchPending();
     }
     void send(const KeyShortcut& shortcut) {
         sender_.send(shortcut,

@@ -104,16 +104,26 @@ int X11Connection::fd() const {
 void X11Connection::selectRootXiEvents(std::initializer_list<int> xiTypes) {
     if (!isOpen() || !hasXInput()) return;
     rootXiMask_.resize(XIMaskLen(XI_LASTEVENT), 0);
-    for (int type : xiTypes)
+    bool changed = false;
+    for (int type : xiTypes) {
+        if (rootXiUsers_[type]++ > 0) continue;
         XISetMask(rootXiMask_.data(), type);
-    applyRootXiMask();
+        changed = true;
+    }
+    if (changed) applyRootXiMask();
 }
 
 void X11Connection::deselectRootXiEvents(std::initializer_list<int> xiTypes) {
     if (!isOpen() || !hasXInput() || rootXiMask_.empty()) return;
-    for (int type : xiTypes)
+    bool changed = false;
+    for (int type : xiTypes) {
+        auto users = rootXiUsers_.find(type);
+        if (users == rootXiUsers_.end() || --users->second > 0) continue;
+        rootXiUsers_.erase(users);
         XIClearMask(rootXiMask_.data(), type);
-    applyRootXiMask();
+        changed = true;
+    }
+    if (changed) applyRootXiMask();
 }
 
 void X11Connection::selectRootEvents(long mask) {

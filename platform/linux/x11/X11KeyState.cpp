@@ -4,9 +4,6 @@
 #include "platform/linux/x11/X11Connections.h"
 #include "platform/linux/x11/X11Keymap.h"
 
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-
 namespace kavo {
 
 X11KeyState::X11KeyState(X11Connections& connections, X11Keymap& keymap)
@@ -14,16 +11,12 @@ X11KeyState::X11KeyState(X11Connections& connections, X11Keymap& keymap)
     , keymap_(keymap) {}
 
 ModifierFlags X11KeyState::heldModifiers() const {
-    X11Connection& queries = connections_.queries;
-    if (!queries.isOpen() || queries.xkbEventBase() < 0) return 0;
-    XkbStateRec state{};
-    if (XkbGetState(queries.display(), XkbUseCoreKbd, &state) != Success) return 0;
-    return keymap_.modifiers().flagsOfState(state.base_mods);
+    return keymap_.modifiers().flagsOfKeys(keymap_.followedHeldKeys());
 }
 
 bool X11KeyState::isDown(KeyCode key) const {
     const auto xKeyCode = KeyCodeTable::xKeyCode(key);
-    return xKeyCode && keymap_.heldKeys().contains(*xKeyCode);
+    return xKeyCode && keymap_.followedHeldKeys().contains(*xKeyCode);
 }
 
 bool X11KeyState::canReadKeys() const {

@@ -7,14 +7,16 @@ namespace kavo {
 struct X11Connections;
 class X11Keymap;
 
-// The keyboard as the server sees it now, read on the query connection.
+// The keyboard as the server's raw key events tell it.
 class X11KeyState final : public KeyState {
 public:
     X11KeyState(X11Connections& connections, X11Keymap& keymap);
 
-    // From the XKB base state: the modifiers of keys physically held, which
-    // leaves out locked Caps Lock and Num Lock; the modifier map then drops
-    // the lock keys' own bits.
+    // The modifiers of the keys held down, through the modifier map: a
+    // locked Caps Lock or Num Lock is no key held, and the lock keys carry
+    // no flag. Both answers come from the keys the raw key events report
+    // (X11Keymap::followedHeldKeys), so the session's tick, ten times a
+    // second, costs no round trip to the server.
     ModifierFlags heldModifiers() const override;
     bool isDown(KeyCode key) const override;
     // While the connection to the X server is up: XQueryKeymap needs no

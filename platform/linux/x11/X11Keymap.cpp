@@ -4,6 +4,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <array>
 #include <memory>
 
@@ -48,6 +49,12 @@ X11Keymap::X11Keymap(X11Connections& connections)
     });
 }
 
+X11Keymap::~X11Keymap() {
+    if (!following_) return;
+    keyEvents_.cancel();
+    connections_.events.deselectRootXiEvents({XI_RawKeyPress, XI_RawKeyRelease});
+}
+
 Subscription X11Keymap::onChange(std::function<void()> handler) {
     return changeHandlers_.add([handler = std::move(handler)](int) { handler(); });
 }
@@ -72,6 +79,36 @@ std::set<unsigned> X11Keymap::heldKeys() const {
     for (unsigned key = 0; key < bits.size() * 8; ++key)
         if (bits[key / 8] & (1 << (key % 8))) held.insert(key);
     return held;
+}
+
+const std::set<unsigned>& X11Keymap::followedHeldKeys() {
+    X11Connection& events = connections_.events;
+    if (!events.isOpen() || !events.hasXInput()) {
+        followed_ = heldKeys();
+        return followed_;
+    }
+    if (!following_) {
+        following_ = true;
+        keyEvents_ = events.onEvent([this](XEvent& event) { follow(event); });
+        events.selectRootXiEvents({XI_RawKeyPress, XI_RawKeyRelease});
+        // The selection is in force before the server is asked: a key that
+        // changes in between is in the answer and in an event after it,
+        // and events replayed in order end in the server's state.
+        XSync(events.display(), False);
+        followed_ = heldKeys();
+    }
+    return followed_;
+}
+
+void X11Keymap::follow(const XEvent& event) {
+    const XGenericEventCookie& cookie = event.xcookie;
+    if (cookie.type != GenericEvent || cookie.extension != connections_.events.xiOpcode() ||
+        !cookie.data)
+        return;
+    const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+    const auto key = static_cast<unsigned>(raw->detail);
+    if (cookie.evtype == XI_RawKeyPress) followed_.insert(key);
+    if (cookie.evtype == XI_RawKeyRelease) followed_.erase(key);
 }
 
 void X11Keymap::reloadIfChanged() {

@@ -49,7 +49,7 @@ bool X11PasteKeys::isPaste(const KeyEvent& event) const {
 }
 
 bool X11PasteKeys::isPasteHeld() const {
-    const std::set<unsigned> held = keymap_.heldKeys();
+    const std::set<unsigned>& held = keymap_.followedHeldKeys();
     const ModifierFlags flags = keymap_.modifiers().flagsOfKeys(held);
     for (PasteStyle style : styles) {
         const KeyStroke chord = stroke(style);
