@@ -212,6 +212,9 @@ CapsuleWidget& DesktopApp::capsule() {
 const KeyboardLayout& DesktopApp::keyboardLayout() const {
     return parts_->layout;
 }
+PointerEvents& DesktopApp::pointerEvents() {
+    return parts_->pointerEvents;
+}
 const AudioRecorder& DesktopApp::recorder() const {
     return parts_->recorder;
 }

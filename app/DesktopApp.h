@@ -13,6 +13,7 @@ class AppStore;
 class AudioRecorder;
 class CapsuleWidget;
 class KeyboardLayout;
+class PointerEvents;
 class MainQueue;
 
 // The application on the user's X11 desktop: every Linux adapter the
@@ -46,6 +47,9 @@ public:
     CapsuleWidget& capsule();
     // The keyboard layout, for the titles of shortcuts.
     const KeyboardLayout& keyboardLayout() const;
+    // Every pointer press of the session, for windows that close on a
+    // click elsewhere.
+    PointerEvents& pointerEvents();
     // Read by benchmarks that time the microphone's first buffer.
     const AudioRecorder& recorder() const;
 

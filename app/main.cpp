@@ -10,6 +10,7 @@
 #include "app/ui/PopoverWindow.h"
 #include "app/ui/QtTrayIcon.h"
 #include "dictation/AppStore.h"
+#include "platform/PointerEvents.h"
 #include "platform/linux/posix/FolderLock.h"
 #include "platform/linux/qt/DBusSingleInstance.h"
 #include "platform/linux/qt/QuitSignals.h"
@@ -118,7 +119,6 @@ int main(int argc, char** argv) {
         lifecycle.openDashboard(page);
     };
     menu.quit = [] { QCoreApplication::quit(); };
-
     std::unique_ptr<QtTrayIcon> tray;
     auto showMenu = [&session, &popover, &tray] {
         if (popover.isVisible()) return;
@@ -135,6 +135,24 @@ int main(int argc, char** argv) {
         .preferences = [&lifecycle] { lifecycle.openDashboard(Page::preferences); },
         .quit = [] { QCoreApplication::quit(); },
     });
+    // The popover closes when it loses the focus, and on any press outside
+    // it: a click that comes before the window manager gave it the focus,
+    // or on a desktop that takes no focus, would otherwise leave it open.
+    // Presses on the icon are the icon's own (they open and close it).
+    Subscription pressesWhileOpen;
+    popover.onOpenChanged = [&popover, &pressesWhileOpen, &desktop, &tray](bool open) {
+        pressesWhileOpen.cancel();
+        if (!open) return;
+        pressesWhileOpen =
+            desktop.pointerEvents().watch([&popover, &tray](const PointerEvent& event) {
+                if (event.kind != PointerEvent::Kind::button || !popover.isVisible()) return;
+                const QPoint at = QCursor::pos();
+                const auto icon = tray->geometry();
+                const bool onIcon = icon && icon->contains({static_cast<double>(at.x()),
+                                                            static_cast<double>(at.y())});
+                if (!onIcon && !popover.frameGeometry().contains(at)) popover.hide();
+            });
+    };
     StatusController status(session, *tray);
     session.onChange = [&] {
         status.update();

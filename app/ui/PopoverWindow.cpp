@@ -310,7 +310,11 @@ QSize PopoverWindow::openSize() const {
 
 bool PopoverWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate && isVisible()) hide();
-    if (event->type() == QEvent::Hide) sinceClosed_.start();
+    if (event->type() == QEvent::Hide) {
+        sinceClosed_.start();
+        if (onOpenChanged) onOpenChanged(false);
+    }
+    if (event->type() == QEvent::Show && onOpenChanged) onOpenChanged(true);
     return QWidget::event(event);
 }
 

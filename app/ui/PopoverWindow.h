@@ -37,6 +37,9 @@ public:
     // The size it opens at for the current state.
     QSize openSize() const;
 
+    // Told true when it opens and false when it closes.
+    std::function<void(bool open)> onOpenChanged;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
