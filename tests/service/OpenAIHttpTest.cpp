@@ -7,7 +7,7 @@
 #include "platform/linux/curl/CurlHttpClient.h"
 #include "service/OpenAIClient.h"
 #include "service/VoiceError.h"
-#include "tests/support/GzipZeros.h"
+#include "tests/support/GzipResponse.h"
 #include "tests/support/LocalOpenAI.h"
 #include "tests/support/TempFolder.h"
 
@@ -163,14 +163,7 @@ LocalOpenAI::Responder gzipBody(int status, std::size_t size) {
     auto gzip = std::make_shared<testsupport::GzipZeros>(piece, size / piece);
     return [status, gzip](const httplib::Request&, httplib::Response& res) {
         res.status = status;
-        res.set_header("Content-Encoding", "gzip");
-        res.set_content_provider(gzip->wireSize(), "application/octet-stream",
-                                 [gzip](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                     return gzip->writeTo(
-                                         [&sink](const char* data, std::size_t length) {
-                                             return sink.write(data, length);
-                                         });
-                                 });
+        testsupport::sendGzip(res, gzip);
     };
 }
 

@@ -10,7 +10,7 @@
 #include "platform/fake/FakeMainQueue.h"
 #include "platform/fake/FakeSystemVersion.h"
 #include "platform/linux/curl/CurlHttpClient.h"
-#include "tests/support/GzipZeros.h"
+#include "tests/support/GzipResponse.h"
 #include "tests/support/TempFolder.h"
 #include "trakko/UpdateController.h"
 
@@ -165,15 +165,7 @@ protected:
                                              });
         });
         s.Get("/gzip-over", [](const httplib::Request&, httplib::Response& res) {
-            auto gzip = std::make_shared<testsupport::GzipZeros>(limit + 1, 1);
-            res.set_header("Content-Encoding", "gzip");
-            res.set_content_provider(gzip->wireSize(), "application/octet-stream",
-                                     [gzip](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                         return gzip->writeTo(
-                                             [&sink](const char* data, std::size_t length) {
-                                                 return sink.write(data, length);
-                                             });
-                                     });
+            testsupport::sendGzip(res, std::make_shared<testsupport::GzipZeros>(limit + 1, 1));
         });
     }
 
