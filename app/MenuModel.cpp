@@ -1,6 +1,6 @@
 #include "app/MenuModel.h"
 
-#include "app/DanishInteger.h"
+#include "service/DanishInteger.h"
 #include "app/MenuTexts.h"
 #include "dictation/AppStore.h"
 #include "service/HoldKey.h"

@@ -1,4 +1,4 @@
-#include "app/DanishInteger.h"
+#include "service/DanishInteger.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
