@@ -182,6 +182,13 @@ public:
     }
     void click(const Box& box) { click(box.centreX(), box.centreY()); }
 
+    // Ends the client that owns `window`: its connection is closed, and a
+    // program such as trayer exits with it.
+    void killClient(Window window) {
+        XKillClient(display_, window);
+        XSync(display_, False);
+    }
+
     // What a pager's close button does.
     void requestClose(Window window) {
         XEvent event{};
@@ -648,7 +655,8 @@ TEST_F(ShellEndToEnd, TheDashboardClosesToTheTrayAndASecondLaunchBringsItBack) {
 // it; the program puts the icon into the new one. The new tray stays for
 // the tests after this one, as the harness's did.
 TEST_F(ShellEndToEnd, TheIconComesBackWhenTheTrayRestarts) {
-    ASSERT_EQ(std::system("pkill -x trayer"), 0);
+    // This harness's trayer only: tests of other harnesses may run beside.
+    x_.killClient(panel_);
     ASSERT_TRUE(eventually([this] { return !findPanel(); })) << "trayer did not go";
     ASSERT_EQ(std::system("trayer --edge bottom --align right --widthtype request --height 24 "
                           "--SetDockType true --SetPartialStrut true --transparent false "
