@@ -2,6 +2,7 @@
 
 #include "app/ui/BrandPainter.h"
 #include "dictation/AppStore.h"
+#include "trakko/ui/Symbols.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -122,6 +123,8 @@ void DashboardWindow::rebuildSidebar() {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(entry.isChild ? 18 : 0, 0, 0, 0);
         auto* button = new QPushButton(qtext(title(entry.page)));
+        button->setIcon(QIcon(symbolPixmap(qtext(icon(entry.page)), QSize(16, 16),
+                                           BrandPainter::kavoInk(), devicePixelRatioF())));
         button->setFlat(true);
         button->setCheckable(true);
         button->setChecked(entry.page == shown_);

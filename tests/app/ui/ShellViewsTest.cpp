@@ -4,12 +4,14 @@
 // sidebar. Every state shown is saved as a PNG under screenshots/ in the
 // test's folder, for a person to look at.
 #include "app/MenuModel.h"
+#include "app/MenuTexts.h"
 #include "app/ui/BrandPainter.h"
 #include "app/ui/DashboardWindow.h"
 #include "app/ui/PopoverWindow.h"
 #include "app/ui/Switch.h"
 #include "tests/app/ShellRig.h"
 #include "tests/support/OffscreenQtTest.h"
+#include "trakko/ui/Symbols.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,6 +77,24 @@ TEST_F(ShellViewsTest, TheTrayIconDimsItsBarsWhenPausedAndShowsTheStarWithGestur
     EXPECT_LT(paused.pixelColor(star).green(), paused.pixelColor(star).red());
     on.save(QString::fromStdString((screenshots() / "tray-icon-on.png").string()));
     paused.save(QString::fromStdString((screenshots() / "tray-icon-paused.png").string()));
+}
+
+// Every page's symbol, and every symbol the popover uses, is one of our own
+// drawings; a name without one would show no icon.
+TEST_F(ShellViewsTest, EverySymbolNameHasItsDrawing) {
+    std::vector<std::string_view> names;
+    for (Page page : allPages)
+        names.push_back(icon(page));
+    for (std::string_view name :
+         {MenuTexts::voiceSymbol, MenuTexts::smartTextSymbol, MenuTexts::copySymbol,
+          MenuTexts::opensSymbol, MenuTexts::quitSymbol, std::string_view("xmark")})
+        names.push_back(name);
+    for (std::string_view name : names)
+        EXPECT_FALSE(
+            symbolPixmap(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                         QSize(16, 16), Qt::black)
+                .isNull())
+            << name;
 }
 
 TEST_F(ShellViewsTest, ThePopoverShowsEachReadinessState) {
