@@ -32,65 +32,7 @@ std::vector<std::string_view> splitAtDots(std::string_view text) {
     }
 }
 
-// Decodes UTF-8; a byte that starts no well-formed sequence stands for itself.
-std::vector<char32_t> codePoints(std::string_view text) {
-    std::vector<char32_t> result;
-    result.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool wellFormed = length > 0 && i + length <= text.size();
-        char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        for (std::size_t k = 1; wellFormed && k < length; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) wellFormed = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!wellFormed) {
-            result.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        result.push_back(cp);
-        i += length;
-    }
-    return result;
-}
-
-// Marks that belong to the character before them: combining accents,
-// joiners, variation selectors, skin tones and tag characters.
-bool extendsPrevious(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05BD) ||
-           (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-           (c >= 0x1DC0 && c <= 0x1DFF) || c == 0x200C || c == 0x200D || (c >= 0x20D0 && c <= 0x20FF) ||
-           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
-           (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
-}
-
-bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
-// User-perceived characters, counted the way a reader counts them: a
-// letter with its accents, CR LF, a flag and a joined emoji sequence count
-// once. Close to Unicode's extended grapheme clusters for the scripts and
-// emoji release notes use; the core library carries no ICU.
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    char32_t previous = 0;
-    std::size_t regionalRun = 0;
-    for (char32_t c : codePoints(text)) {
-        bool joins = count > 0 && ((previous == '\r' && c == '\n') || extendsPrevious(c) || previous == 0x200D ||
-                                   (isRegionalIndicator(c) && regionalRun % 2 == 1));
-        regionalRun = isRegionalIndicator(c) ? regionalRun + 1 : 0;
-        if (!joins) ++count;
-        previous = c;
-    }
-    return count;
-}
-
 } // namespace
-
-bool AppRelease::isValid() const { return isValid(&characterCount); }
 
 bool AppRelease::isValid(std::size_t (*count)(std::string_view)) const {
     auto pieces = splitAtDots(version);

@@ -20,11 +20,10 @@ struct AppRelease {
     std::optional<std::string> notesEnglish{};
 
     // A sane release: a three-number version, a positive build, a minimum
-    // system version of at least 13 and notes of at most 2,000 characters.
-    bool isValid() const;
-    // The same, with the notes' characters counted by `characterCount`:
-    // callers with a Unicode library pass its exact count of grapheme
-    // clusters, which the core's own estimate only comes close to.
+    // system version of at least 13 and notes of at most 2,000 characters,
+    // counted by `characterCount` (user-perceived characters: callers pass
+    // the Unicode library's count of grapheme clusters, which the core
+    // carries none of).
     bool isValid(std::size_t (*characterCount)(std::string_view)) const;
     // This release orders after `version` (runs of digits compared by
     // value, so 1.10.0 follows 1.9.2), or has the same version and a larger

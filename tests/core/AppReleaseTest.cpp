@@ -1,4 +1,5 @@
 #include "core/AppRelease.h"
+#include "service/UnicodeText.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,8 @@ TEST(AppRelease, IsValidVersionBuildSystemAndNotes) {
         {"English notes 2,000", with([](AppRelease& r) { r.notesEnglish = repeated("a", 2000); }), true},
         {"English notes 2,001", with([](AppRelease& r) { r.notesEnglish = repeated("a", 2001); }), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.release.isValid(), c.valid) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.release.isValid(&UnicodeText::characterCount), c.valid) << c.what;
 }
 
 TEST(AppRelease, IsNewerComparesVersionsNumericallyThenBuilds) {

@@ -120,8 +120,8 @@ TEST_F(UpdateControllerTest, EachReplyEndsInItsAlert) {
         {"minimum system 12", reply(200, releaseFile("1.3.0", 120, 12)), failure},
         {"2,001 accented letters",
          reply(200, releaseFile("1.3.0", 120, 13, repeated("e\u0301", 2001))), failure},
-        // Each syllable is one character, though two code points the core's
-        // own estimate counts apart.
+        // Each syllable is one character of two code points: a count of
+        // code points would refuse them.
         {"1,500 Devanagari syllables",
          reply(200, releaseFile("1.3.0", 120, 13, repeated("\u0915\u093F", 1500))), ready},
         {"same version and build", reply(200, releaseFile("1.2.9", 99)), upToDate},
