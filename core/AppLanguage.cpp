@@ -66,7 +66,7 @@ AppLanguage AppLanguage::current() {
 }
 
 std::string L(std::string_view danish, std::string_view english) {
-    return std::string(AppLanguage::current() == AppLanguage::english ? english : danish);
+    return AppLanguage::current().pick(danish, english);
 }
 
 } // namespace kavo

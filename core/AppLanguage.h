@@ -19,6 +19,10 @@ public:
 
     // "da" or "en".
     std::string_view rawValue() const;
+    // Of a Danish and an English text, the one in this language.
+    std::string pick(std::string_view danish, std::string_view english) const {
+        return std::string(value_ == Value::english ? english : danish);
+    }
     // Exactly "da" or "en"; anything else gives none.
     static std::optional<AppLanguage> fromRawValue(std::string_view raw);
 

@@ -22,7 +22,7 @@ public:
 
     // What the window manager and screen readers call the window.
     static std::string windowTitle(AppLanguage language) {
-        return language == AppLanguage::english ? "kavo flow cursor glow" : "kavo flow markør-glow";
+        return language.pick("kavo flow markør-glow", "kavo flow cursor glow");
     }
 
     // Makes the window when there is none yet; false when it cannot be

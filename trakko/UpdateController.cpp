@@ -48,10 +48,6 @@ std::string UpdateController::downloadURL() const {
     return "https://" + app_.updateHost + "/#download";
 }
 
-std::string UpdateController::pick(std::string_view danish, std::string_view english) const {
-    return std::string(language_ == AppLanguage::english ? english : danish);
-}
-
 void UpdateController::check() {
     if (checking_ || !isAvailable()) return;
     setChecking(true);
@@ -89,27 +85,28 @@ void UpdateController::finished(const std::optional<HttpResponse>& reply) {
     setChecking(false);
     const std::optional<AppRelease> release = accepted(reply);
     if (!release) {
-        tell(pick("Kunne ikke søge efter opdateringer", "Could not check for updates"),
+        tell(language_.pick("Kunne ikke søge efter opdateringer", "Could not check for updates"),
              app_.updateHost +
-                 pick(" kunne ikke nås eller svarede ikke med gyldige versionsoplysninger. Prøv "
-                      "igen senere.",
-                      " could not be reached or did not return valid release information. Try "
-                      "again later."));
+                 language_.pick(
+                     " kunne ikke nås eller svarede ikke med gyldige versionsoplysninger. Prøv "
+                     "igen senere.",
+                     " could not be reached or did not return valid release information. Try "
+                     "again later."));
         return;
     }
     if (!release->isNewer(app_.version, app_.build)) {
-        tell(pick("kavo flow er opdateret", "kavo flow is up to date"),
-             pick("Du har den nyeste version: ", "You have the latest version: ") + app_.version +
-                 ".");
+        tell(language_.pick("kavo flow er opdateret", "kavo flow is up to date"),
+             language_.pick("Du har den nyeste version: ", "You have the latest version: ") +
+                 app_.version + ".");
         return;
     }
     const std::optional<std::int64_t> system = services_.system.majorVersion();
     if (system && *system < release->minimumMacOS) {
         const std::string minimum = std::to_string(release->minimumMacOS);
-        tell(pick("En nyere version findes", "A newer version is available"),
+        tell(language_.pick("En nyere version findes", "A newer version is available"),
              "kavo flow " + release->version +
-                 pick(" kræver macOS " + minimum + " eller nyere. Du har version ",
-                      " requires macOS " + minimum + " or later. You have version ") +
+                 language_.pick(" kræver macOS " + minimum + " eller nyere. Du har version ",
+                                " requires macOS " + minimum + " or later. You have version ") +
                  app_.version + ".");
         return;
     }
@@ -144,19 +141,21 @@ void UpdateController::tell(const std::string& message, const std::string& infor
 void UpdateController::offer(const AppRelease& release) {
     const std::string& notes = release.localizedNotes(language_);
     const std::string text =
-        pick("Du har version ", "You have version ") + app_.version + ".\n\n" + notes + "\n\n" +
-        pick("Hent den nye version fra ", "Download the new version from ") + app_.updateHost +
-        ". " +
-        pick(PlatformWording::updateQuitAndInstall, PlatformWording::updateQuitAndInstallEnglish) +
-        " " + pick("Dine indstillinger bevares.", "Your settings are preserved.");
+        language_.pick("Du har version ", "You have version ") + app_.version + ".\n\n" + notes +
+        "\n\n" + language_.pick("Hent den nye version fra ", "Download the new version from ") +
+        app_.updateHost + ". " +
+        language_.pick(PlatformWording::updateQuitAndInstall,
+                       PlatformWording::updateQuitAndInstallEnglish) +
+        " " + language_.pick("Dine indstillinger bevares.", "Your settings are preserved.");
     // The download page is always the update host's own; nothing in the
     // reply chooses where the browser goes.
-    services_.dialogs.ask(
-        "kavo flow " + release.version + pick(" er klar", " is ready"), text,
-        {pick("Åbn downloadsiden", "Open download page"), pick("Senere", "Later")},
-        lifetime_.guard([this](std::optional<std::size_t> chosen) {
-            if (chosen == 0u) services_.desktop.openURL(downloadURL());
-        }));
+    services_.dialogs.ask("kavo flow " + release.version + language_.pick(" er klar", " is ready"),
+                          text,
+                          {language_.pick("Åbn downloadsiden", "Open download page"),
+                           language_.pick("Senere", "Later")},
+                          lifetime_.guard([this](std::optional<std::size_t> chosen) {
+                              if (chosen == 0u) services_.desktop.openURL(downloadURL());
+                          }));
 }
 
 } // namespace kavo

@@ -80,7 +80,6 @@ private:
     void setChecking(bool checking);
     void tell(const std::string& message, const std::string& informativeText);
     void offer(const AppRelease& release);
-    std::string pick(std::string_view danish, std::string_view english) const;
 
     Services services_;
     AppInfo app_;
