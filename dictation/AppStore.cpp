@@ -20,6 +20,12 @@ namespace {
 
 constexpr std::string_view rewriteModel = "gpt-6-luna";
 
+// A dictation's recording outlives its pipeline only when both the history
+// and its audio are kept.
+bool keepsAudio(const VoiceSettings& prefs) {
+    return prefs.keepAudio && prefs.saveHistory;
+}
+
 } // namespace
 
 // The working copy of one dictation on its way through the pipeline.
@@ -322,12 +328,11 @@ void AppStore::prepareToQuit() {
     if (phase_ == Phase::recording) cancelRecording();
     if (phase_ == Phase::processing && job_) {
         const Dictation& item = job_->item;
-        const bool keep = job_->prefs.keepAudio && job_->prefs.saveHistory;
         // A retry works on a stored record's audio; that file stays with it.
         const bool named = std::any_of(
             store_.history().begin(), store_.history().end(),
             [&item](const Dictation& stored) { return stored.audioFile == item.audioFile; });
-        if (!keep && !named) deleteQuietly(item.audioFile);
+        if (!keepsAudio(job_->prefs) && !named) deleteQuietly(item.audioFile);
     }
     job_.reset();
     player_.stop();
@@ -593,7 +598,7 @@ void AppStore::output(std::shared_ptr<Job> job) {
 void AppStore::finish(std::shared_ptr<Job> job) {
     if (job_ == job) job_.reset();
     Dictation& item = job->item;
-    if (!(job->prefs.keepAudio && job->prefs.saveHistory) && item.audioFile) {
+    if (!keepsAudio(job->prefs) && item.audioFile) {
         try {
             store_.files().removeAudio(*item.audioFile);
             item.audioFile.reset();
