@@ -119,19 +119,12 @@ int main(int argc, char** argv) {
         lifecycle.openDashboard(page);
     };
     menu.quit = [] { QCoreApplication::quit(); };
+    popover.beforeOpening = [&session] { session.refreshPermissions(); };
     std::unique_ptr<QtTrayIcon> tray;
-    auto showMenu = [&session, &popover, &tray] {
-        if (popover.isVisible()) return;
-        session.refreshPermissions();
-        popover.open(popoverPlace(*tray, popover.openSize()));
-    };
+    auto atTheIcon = [&tray](QSize size) { return popoverPlace(*tray, size); };
     tray = std::make_unique<QtTrayIcon>(QtTrayIcon::Actions{
-        .toggle =
-            [&session, &popover, &tray] {
-                if (!popover.isVisible()) session.refreshPermissions();
-                popover.toggle([&tray](QSize size) { return popoverPlace(*tray, size); });
-            },
-        .showMenu = showMenu,
+        .toggle = [&popover, atTheIcon] { popover.toggle(atTheIcon); },
+        .showMenu = [&popover, atTheIcon] { popover.open(atTheIcon); },
         .preferences = [&lifecycle] { lifecycle.openDashboard(Page::preferences); },
         .quit = [] { QCoreApplication::quit(); },
     });

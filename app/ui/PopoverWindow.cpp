@@ -285,10 +285,11 @@ void PopoverWindow::rebuildGestureRows(const MenuState& state) {
     }
 }
 
-void PopoverWindow::open(QPoint topLeft) {
-    shown_.reset();
+void PopoverWindow::open(const std::function<QPoint(QSize)>& place) {
+    if (isVisible()) return;
+    if (beforeOpening) beforeOpening();
     apply(model_.state());
-    move(topLeft);
+    move(place(openSize()));
     show();
     raise();
     activateWindow();
@@ -300,8 +301,7 @@ void PopoverWindow::toggle(const std::function<QPoint(QSize)>& place) {
         return;
     }
     if (sinceClosed_.isValid() && sinceClosed_.elapsed() < reopenGuardMs) return;
-    apply(model_.state());
-    open(place(openSize()));
+    open(place);
 }
 
 QSize PopoverWindow::openSize() const {

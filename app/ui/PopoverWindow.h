@@ -29,14 +29,16 @@ public:
 
     // Redraws from the model; does nothing while closed (showing redraws).
     void refresh();
-    // Opens it with its top-left corner where `place` puts a popover of
-    // openSize(), or closes it when open. A click on the icon that closed
+    // Opens it, unless it is open, with its top-left corner where `place`
+    // puts a popover of its size for what it shows now.
+    void open(const std::function<QPoint(QSize)>& place);
+    // Closes it when open, else opens it. A click on the icon that closed
     // it by taking the focus away must not open it again at once.
     void toggle(const std::function<QPoint(QSize)>& place);
-    void open(QPoint topLeft);
-    // The size it opens at for the current state.
-    QSize openSize() const;
 
+    // Runs just before it opens, so what it shows is read fresh (the
+    // session looks at the permissions again).
+    std::function<void()> beforeOpening;
     // Told true when it opens and false when it closes.
     std::function<void(bool open)> onOpenChanged;
 
@@ -47,6 +49,8 @@ protected:
 
 private:
     void apply(const MenuState& state);
+    // The size it opens at for the state applied last.
+    QSize openSize() const;
     void rebuildGestureRows(const MenuState& state);
 
     MenuModel& model_;

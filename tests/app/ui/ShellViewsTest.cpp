@@ -49,7 +49,7 @@ protected:
         if (!popover_) {
             popover_ = std::make_unique<PopoverWindow>(menu());
             rig_.session().onChange = [this] { popover_->refresh(); };
-            popover_->open({0, 0});
+            popover_->open([](QSize) { return QPoint(0, 0); });
         }
         return *popover_;
     }
