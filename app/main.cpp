@@ -13,6 +13,7 @@
 #include "platform/PointerEvents.h"
 #include "platform/linux/posix/FolderLock.h"
 #include "platform/linux/qt/DBusSingleInstance.h"
+#include "platform/linux/qt/QtText.h"
 #include "platform/linux/qt/QuitSignals.h"
 #include "service/LocalFiles.h"
 #include "service/PlatformWording.h"
@@ -38,10 +39,6 @@ constexpr const char* appId = "dk.quorrel.kavovoice";
 // A hidden start (at login) with no tray to show the icon in would leave
 // no way in: the dashboard opens after this long unless a tray came up.
 constexpr int trayWaitMs = 10'000;
-
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Rect rectOf(const QRect& rect) {
     return {{static_cast<double>(rect.x()), static_cast<double>(rect.y())},
@@ -97,8 +94,8 @@ int main(int argc, char** argv) {
     }
     const FolderLock lock(files.dataFolder());
     if (lock.outcome() == FolderLock::Outcome::heldByOther) {
-        QMessageBox::critical(nullptr, qtext(PlatformWording::alreadyRunning),
-                              qtext(PlatformWording::alreadyRunningDetail));
+        QMessageBox::critical(nullptr, qtText(PlatformWording::alreadyRunning),
+                              qtText(PlatformWording::alreadyRunningDetail));
         return 1;
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/ui/BrandPainter.h"
 #include "dictation/AppStore.h"
+#include "platform/linux/qt/QtText.h"
 #include "trakko/ui/Symbols.h"
 
 #include <QCursor>
@@ -25,10 +26,6 @@ constexpr int defaultWidth = 1140;
 constexpr int defaultHeight = 810;
 // Never more of the screen than this on first show.
 constexpr double screenShare = 0.9;
-
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::size_t indexOf(Page page) {
     return static_cast<std::size_t>(page);
@@ -122,14 +119,14 @@ void DashboardWindow::rebuildSidebar() {
     for (const SidebarModel::Entry& entry : sidebar_.entries()) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(entry.isChild ? 18 : 0, 0, 0, 0);
-        auto* button = new QPushButton(qtext(title(entry.page)));
-        button->setIcon(QIcon(symbolPixmap(qtext(icon(entry.page)), QSize(16, 16),
+        auto* button = new QPushButton(qtText(title(entry.page)));
+        button->setIcon(QIcon(symbolPixmap(qtText(icon(entry.page)), QSize(16, 16),
                                            BrandPainter::kavoInk(), devicePixelRatioF())));
         button->setFlat(true);
         button->setCheckable(true);
         button->setChecked(entry.page == shown_);
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 8px;"));
-        button->setAccessibleName(qtext(title(entry.page)));
+        button->setAccessibleName(qtText(title(entry.page)));
         const Page page = entry.page;
         QObject::connect(button, &QPushButton::clicked, this, [this, page] {
             store_.setPage(page);
@@ -160,13 +157,13 @@ void DashboardWindow::refresh() {
                                                                   : QStringLiteral("Indtal"));
     if (page == shown_ && pageWidgets_[indexOf(page)]) return;
     shown_ = page;
-    title_->setText(qtext(title(page)));
-    subtitle_->setText(qtext(subtitle(page)));
+    title_->setText(qtText(title(page)));
+    subtitle_->setText(qtText(subtitle(page)));
     QWidget*& widget = pageWidgets_[indexOf(page)];
     if (!widget) {
         // Pages are built on their first visit.
         widget = new QWidget(pages_);
-        widget->setObjectName(qtext(title(page)));
+        widget->setObjectName(qtText(title(page)));
         pages_->addWidget(widget);
     }
     pages_->setCurrentWidget(widget);

@@ -4,6 +4,7 @@
 #include "app/MenuTexts.h"
 #include "app/ui/BrandPainter.h"
 #include "app/ui/Switch.h"
+#include "platform/linux/qt/QtText.h"
 #include "trakko/ui/Symbols.h"
 
 #include <QEvent>
@@ -24,10 +25,6 @@ constexpr int popoverWidth = 320;
 // A click on the icon that arrives this soon after the popover closed on
 // losing the focus is the same click: it must not open it again.
 constexpr qint64 reopenGuardMs = 250;
-
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor secondary() {
     return QColor(0x6b, 0x6f, 0x6d);
@@ -63,7 +60,7 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& colour = Brand
 
 QLabel* symbol(std::string_view name, QWidget* parent, int size = 16) {
     auto* l = new QLabel(parent);
-    l->setPixmap(symbolPixmap(qtext(name), QSize(size, size), BrandPainter::kavoInk(),
+    l->setPixmap(symbolPixmap(qtText(name), QSize(size, size), BrandPainter::kavoInk(),
                               parent->devicePixelRatioF()));
     l->setFixedSize(size, size);
     return l;
@@ -119,13 +116,13 @@ PopoverWindow::PopoverWindow(MenuModel& model)
     name->setTextFormat(Qt::RichText);
     name->setText(
         QStringLiteral("<span style='color:%1'>%2</span><span style='color:%3'>%4</span>")
-            .arg(BrandPainter::kavoInk().name(), qtext(MenuTexts::nameFirst).toHtmlEscaped(),
-                 BrandPainter::kavoPink().name(), qtext(MenuTexts::nameSecond).toHtmlEscaped()));
+            .arg(BrandPainter::kavoInk().name(), qtText(MenuTexts::nameFirst).toHtmlEscaped(),
+                 BrandPainter::kavoPink().name(), qtText(MenuTexts::nameSecond).toHtmlEscaped()));
     QFont nameFont = name->font();
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.35);
     nameFont.setBold(true);
     name->setFont(nameFont);
-    name->setAccessibleName(qtext(MenuTexts::nameFirst) + qtext(MenuTexts::nameSecond));
+    name->setAccessibleName(qtText(MenuTexts::nameFirst) + qtText(MenuTexts::nameSecond));
     column->addWidget(name);
     readiness_ = label({}, this);
     readiness_->setObjectName(QStringLiteral("readiness"));
@@ -137,7 +134,7 @@ PopoverWindow::PopoverWindow(MenuModel& model)
     usage_ = rowButton(this, usageRow);
     auto* usageText = new QVBoxLayout;
     usageText->setSpacing(1);
-    auto* caption = label(qtext(MenuTexts::usageCaption), usage_, secondary(), 0.9);
+    auto* caption = label(qtText(MenuTexts::usageCaption), usage_, secondary(), 0.9);
     cost_ = label({}, usage_, BrandPainter::kavoInk(), 1.25, true);
     tokens_ = label({}, usage_, secondary(), 0.9);
     usageText->addWidget(caption);
@@ -158,8 +155,8 @@ PopoverWindow::PopoverWindow(MenuModel& model)
     auto switchRow = [this, column](std::string_view symbolName, std::string_view title) {
         auto* row = new QHBoxLayout;
         row->addWidget(symbol(symbolName, this));
-        row->addWidget(label(qtext(title), this), 1);
-        auto* toggle = new Switch(qtext(title), this);
+        row->addWidget(label(qtText(title), this), 1);
+        auto* toggle = new Switch(qtText(title), this);
         row->addWidget(toggle);
         column->addLayout(row);
         return toggle;
@@ -171,12 +168,12 @@ PopoverWindow::PopoverWindow(MenuModel& model)
     auto* keyRow = new QHBoxLayout;
     keyTitle_ = label({}, this, BrandPainter::kavoInk(), 0.9, true);
     keyRow->addWidget(keyTitle_);
-    keyRow->addWidget(label(qtext(MenuTexts::keyHint), this, secondary(), 0.9), 1);
+    keyRow->addWidget(label(qtText(MenuTexts::keyHint), this, secondary(), 0.9), 1);
     column->addLayout(keyRow);
     column->addWidget(rule(this));
 
     // Latest text.
-    column->addWidget(label(qtext(MenuTexts::latestCaption), this, secondary(), 0.8, true));
+    column->addWidget(label(qtText(MenuTexts::latestCaption), this, secondary(), 0.8, true));
     auto* latestRow = new QHBoxLayout;
     lastText_ = label({}, this);
     lastText_->setObjectName(QStringLiteral("lastText"));
@@ -185,7 +182,7 @@ PopoverWindow::PopoverWindow(MenuModel& model)
     lastText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     latestRow->addWidget(lastText_, 1);
     copy_ = new QToolButton(this);
-    copy_->setIcon(QIcon(symbolPixmap(qtext(MenuTexts::copySymbol), QSize(16, 16),
+    copy_->setIcon(QIcon(symbolPixmap(qtText(MenuTexts::copySymbol), QSize(16, 16),
                                       BrandPainter::kavoInk(), devicePixelRatioF())));
     copy_->setAutoRaise(true);
     copy_->setAccessibleName(QStringLiteral("Kopiér"));
@@ -198,8 +195,8 @@ PopoverWindow::PopoverWindow(MenuModel& model)
     // Redar.
     auto* redarRow = new QHBoxLayout;
     redarRow->addWidget(symbol("cursorarrow", this));
-    redarRow->addWidget(label(qtext(MenuTexts::redar), this), 1);
-    redar_ = new Switch(qtext(MenuTexts::redar), this);
+    redarRow->addWidget(label(qtText(MenuTexts::redar), this), 1);
+    redar_ = new Switch(qtText(MenuTexts::redar), this);
     connect(redar_, &Switch::clicked, this, [this](bool on) { model_.setRedarEnabled(on); });
     redarRow->addWidget(redar_);
     column->addLayout(redarRow);
@@ -214,10 +211,10 @@ PopoverWindow::PopoverWindow(MenuModel& model)
         QHBoxLayout* row = nullptr;
         QPushButton* button = rowButton(this, row);
         row->addWidget(symbol(symbolName, button));
-        row->addWidget(label(qtext(title), button), 1);
+        row->addWidget(label(qtText(title), button), 1);
         if (opens) row->addWidget(symbol(MenuTexts::opensSymbol, button, 12));
         passClicksThrough(row);
-        button->setAccessibleName(qtext(title));
+        button->setAccessibleName(qtText(title));
         button->setMinimumHeight(30);
         column->addWidget(button);
         return button;

@@ -1,6 +1,7 @@
 #include "app/ui/QtTrayIcon.h"
 
 #include "app/ui/BrandPainter.h"
+#include "platform/linux/qt/QtText.h"
 #include "service/PlatformWording.h"
 
 #include <QAction>
@@ -17,10 +18,6 @@ namespace {
 // scaled from one picture.
 constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64};
 
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
 } // namespace
 
 QtTrayIcon::QtTrayIcon(Actions actions)
@@ -32,7 +29,7 @@ QtTrayIcon::QtTrayIcon(Actions actions)
             if (action) action();
         });
     };
-    add(text(PlatformWording::trayShowMenu), actions_.showMenu);
+    add(qtText(PlatformWording::trayShowMenu), actions_.showMenu);
     add(QStringLiteral("Indstillinger …"), actions_.preferences);
     menu_->addSeparator();
     add(QStringLiteral("Afslut"), actions_.quit);

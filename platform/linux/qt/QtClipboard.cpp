@@ -1,5 +1,7 @@
 #include "platform/linux/qt/QtClipboard.h"
 
+#include "platform/linux/qt/QtText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
@@ -8,7 +10,7 @@ namespace kavo {
 
 bool QtClipboard::setText(std::string_view utf8, bool alsoSelection) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = qtText(utf8);
     clipboard->setText(text, QClipboard::Clipboard);
     bool there = clipboard->ownsClipboard();
     // A desktop without a primary selection loses nothing by it: there is

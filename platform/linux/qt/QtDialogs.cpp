@@ -1,5 +1,7 @@
 #include "platform/linux/qt/QtDialogs.h"
 
+#include "platform/linux/qt/QtText.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -23,10 +25,6 @@
 namespace kavo {
 
 namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The window a dialog belongs to: the active one of ours, if any.
 QWidget* owner() {

@@ -9,6 +9,7 @@
 #include "app/ui/DashboardWindow.h"
 #include "app/ui/PopoverWindow.h"
 #include "app/ui/Switch.h"
+#include "platform/linux/qt/QtText.h"
 #include "tests/app/ShellRig.h"
 #include "tests/support/OffscreenQtTest.h"
 #include "trakko/ui/Symbols.h"
@@ -90,11 +91,7 @@ TEST_F(ShellViewsTest, EverySymbolNameHasItsDrawing) {
           MenuTexts::opensSymbol, MenuTexts::quitSymbol, std::string_view("xmark")})
         names.push_back(name);
     for (std::string_view name : names)
-        EXPECT_FALSE(
-            symbolPixmap(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                         QSize(16, 16), Qt::black)
-                .isNull())
-            << name;
+        EXPECT_FALSE(symbolPixmap(qtText(name), QSize(16, 16), Qt::black).isNull()) << name;
 }
 
 TEST_F(ShellViewsTest, ThePopoverShowsEachReadinessState) {
