@@ -1,6 +1,7 @@
 #include "app/ui/DashboardWindow.h"
 
 #include "app/ui/BrandPainter.h"
+#include "app/ui/DiscardLater.h"
 #include "dictation/AppStore.h"
 #include "platform/linux/qt/QtText.h"
 #include "trakko/ui/Symbols.h"
@@ -98,24 +99,8 @@ DashboardWindow::DashboardWindow(AppStore& store)
 }
 
 void DashboardWindow::rebuildSidebar() {
-    while (QLayoutItem* item = entries_->takeAt(0)) {
-        // The clicked entry may be among them: hidden now, deleted once its
-        // signal has returned.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* layout = item->layout()) {
-            while (QLayoutItem* inner = layout->takeAt(0)) {
-                if (QWidget* widget = inner->widget()) {
-                    widget->hide();
-                    widget->deleteLater();
-                }
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    // The clicked entry may be among them.
+    discardLater(entries_);
     for (const SidebarModel::Entry& entry : sidebar_.entries()) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(entry.isChild ? 18 : 0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "app/MenuModel.h"
 #include "app/MenuTexts.h"
 #include "app/ui/BrandPainter.h"
+#include "app/ui/DiscardLater.h"
 #include "app/ui/Switch.h"
 #include "platform/linux/qt/QtText.h"
 #include "trakko/ui/Symbols.h"
@@ -257,13 +258,7 @@ void PopoverWindow::apply(const MenuState& state) {
 }
 
 void PopoverWindow::rebuildGestureRows(const MenuState& state) {
-    while (QLayoutItem* item = gestureRows_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    discardLater(gestureRows_);
     if (state.redarPausedLine) {
         gestureRows_->addWidget(
             label(QString::fromStdString(*state.redarPausedLine), this, secondary(), 0.9));
