@@ -8,6 +8,7 @@
 
 #include "platform/linux/x11/X11Connections.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,21 +36,9 @@ namespace kavo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testsupport::eventually;
+using testsupport::millisecondsSince;
 using namespace std::chrono_literals;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Polls `done` until it holds or `bound` has passed.
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds bound = 10s) {
-    const auto deadline = Clock::now() + bound;
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        usleep(20'000);
-    }
-    return true;
-}
 
 using Child = testsupport::ChildProcess;
 

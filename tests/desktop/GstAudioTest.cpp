@@ -13,6 +13,7 @@
 #include "platform/linux/gst/GstPointers.h"
 #include "platform/linux/gst/GstSoundEffects.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -43,12 +44,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testsupport::millisecondsSince;
 using testsupport::permissions;
 using testsupport::TempFolder;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void figure(const std::string& what, double milliseconds) {
     std::cout << "[ figure   ] " << what << ": " << milliseconds << " ms\n";

@@ -6,6 +6,7 @@
 // say things are, and reads back what the desktop shows. Every wait is a
 // bounded poll for a state the desktop reaches on its own.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempFolder.h"
 
 #include <QColor>
@@ -37,6 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using testsupport::eventually;
+using testsupport::millisecondsSince;
 using namespace std::chrono_literals;
 using Child = testsupport::ChildProcess;
 
@@ -46,21 +49,6 @@ constexpr int monitorWidth = 1920;
 constexpr int monitorHeight = 1080;
 constexpr int panelHeight = 24;
 constexpr const char* busName = "dk.quorrel.kavovoice";
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Polls `done` until it holds or `bound` has passed; whether it held.
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds bound = 10s,
-                std::chrono::microseconds interval = 10ms) {
-    const auto deadline = Clock::now() + bound;
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(interval);
-    }
-    return true;
-}
 
 // Windows come and go while the test looks at them: a request on one that
 // just went away is not an error here.
