@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PageContext.h"
 #include "service/LocalFiles.h"
 #include "service/OpenAIClient.h"
 
@@ -50,6 +51,8 @@ public:
     // Every pointer press of the session, for windows that close on a
     // click elsewhere.
     PointerEvents& pointerEvents();
+    // What the dashboard's pages act through.
+    PageContext pageContext();
     // Read by benchmarks that time the microphone's first buffer.
     const AudioRecorder& recorder() const;
 

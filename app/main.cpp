@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     DesktopApp desktop({.applicationSupport = applicationSupport});
     AppStore& session = desktop.session();
 
-    DashboardWindow dashboard(session);
+    DashboardWindow dashboard(desktop.pageContext());
     AppLifecycle lifecycle(session, dashboard);
     onActivate = [&lifecycle] { lifecycle.openDashboard(Page::overview); };
     auto* preferencesShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+,")), &dashboard);

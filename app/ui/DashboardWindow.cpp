@@ -1,6 +1,8 @@
 #include "app/ui/DashboardWindow.h"
 
 #include "app/ui/BrandPainter.h"
+#include "app/ui/DashboardPage.h"
+#include "app/ui/DashboardPages.h"
 #include "app/ui/DiscardLater.h"
 #include "dictation/AppStore.h"
 #include "platform/linux/qt/QtText.h"
@@ -28,14 +30,24 @@ constexpr int defaultHeight = 810;
 // Never more of the screen than this on first show.
 constexpr double screenShare = 0.9;
 
+// The gesture settings' five entries share one view.
 std::size_t indexOf(Page page) {
-    return static_cast<std::size_t>(page);
+    switch (page) {
+    case Page::redarGestures:
+    case Page::redarShortcuts:
+    case Page::redarIgnored:
+    case Page::redarGeneral:
+        return static_cast<std::size_t>(Page::trakko);
+    default:
+        return static_cast<std::size_t>(page);
+    }
 }
 
 } // namespace
 
-DashboardWindow::DashboardWindow(AppStore& store)
-    : store_(store) {
+DashboardWindow::DashboardWindow(const PageContext& context)
+    : context_(context)
+    , store_(context.session) {
     setWindowTitle(QStringLiteral("kavo flow"));
     setObjectName(QStringLiteral("dashboard"));
     setWindowIcon(QIcon(QPixmap::fromImage(BrandPainter::appIcon(256))));
@@ -88,6 +100,33 @@ DashboardWindow::DashboardWindow(AppStore& store)
     subtitle_->setWordWrap(true);
     detailColumn->addWidget(title_);
     detailColumn->addWidget(subtitle_);
+
+    // The session's error, until the user closes it.
+    banner_ = new QWidget(detail);
+    banner_->setObjectName(QStringLiteral("errorBanner"));
+    banner_->setAutoFillBackground(true);
+    QPalette bannerPalette = banner_->palette();
+    bannerPalette.setColor(QPalette::Window, BrandPainter::kavoBlush());
+    bannerPalette.setColor(QPalette::WindowText, BrandPainter::kavoInk());
+    banner_->setPalette(bannerPalette);
+    auto* bannerRow = new QHBoxLayout(banner_);
+    bannerRow->setContentsMargins(12, 8, 8, 8);
+    bannerText_ = new QLabel(banner_);
+    bannerText_->setWordWrap(true);
+    bannerText_->setTextFormat(Qt::PlainText);
+    bannerText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bannerRow->addWidget(bannerText_, 1);
+    auto* closeBanner = new QToolButton(banner_);
+    closeBanner->setAutoRaise(true);
+    closeBanner->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark"), QSize(12, 12),
+                                            BrandPainter::kavoInk(), devicePixelRatioF())));
+    closeBanner->setAccessibleName(QStringLiteral("Luk besked"));
+    closeBanner->setToolTip(QStringLiteral("Luk besked"));
+    QObject::connect(closeBanner, &QToolButton::clicked, this,
+                     [this] { store_.store().setError(std::nullopt); });
+    bannerRow->addWidget(closeBanner, 0, Qt::AlignTop);
+    banner_->hide();
+    detailColumn->addWidget(banner_);
     pages_ = new QStackedWidget(detail);
     detailColumn->addWidget(pages_, 1);
     columns->addWidget(detail, 1);
@@ -140,19 +179,36 @@ void DashboardWindow::refresh() {
     const Page page = store_.page();
     record_->setText(store_.phase() == AppStore::Phase::recording ? QStringLiteral("Afslut")
                                                                   : QStringLiteral("Indtal"));
-    if (page == shown_ && pageWidgets_[indexOf(page)]) return;
+    const auto& error = store_.store().error();
+    if (error) bannerText_->setText(qtText(*error));
+    banner_->setVisible(error.has_value());
+    if (page == shown_ && pageWidgets_[indexOf(page)]) {
+        pageWidgets_[indexOf(page)]->refresh();
+        return;
+    }
     shown_ = page;
     title_->setText(qtText(title(page)));
     subtitle_->setText(qtText(subtitle(page)));
-    QWidget*& widget = pageWidgets_[indexOf(page)];
-    if (!widget) {
-        // Pages are built on their first visit.
-        widget = new QWidget(pages_);
-        widget->setObjectName(qtText(title(page)));
-        pages_->addWidget(widget);
-    }
-    pages_->setCurrentWidget(widget);
+    DashboardPage* view = pageFor(page);
+    pages_->setCurrentWidget(view);
+    view->pageShown(page);
+    view->refresh();
     rebuildSidebar();
+}
+
+DashboardPage* DashboardWindow::pageFor(Page page) {
+    DashboardPage*& view = pageWidgets_[indexOf(page)];
+    if (!view) {
+        // Pages are built on their first visit.
+        view = makeDashboardPage(page, context_, pages_);
+        view->setObjectName(qtText(title(page)));
+        pages_->addWidget(view);
+    }
+    return view;
+}
+
+DashboardPage* DashboardWindow::pageView(Page page) const {
+    return pageWidgets_[indexOf(page)];
 }
 
 void DashboardWindow::placeOnFirstShow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DashboardHost.h"
+#include "app/PageContext.h"
 #include "app/SidebarModel.h"
 #include "dictation/Page.h"
 
@@ -15,13 +16,14 @@ class QVBoxLayout;
 namespace kavo {
 
 class AppStore;
+class DashboardPage;
 
 // The dashboard: the sidebar on the left, the page the session names on
 // the right under its title and subtitle. One window for the life of the
 // program; closing it only hides it (the program lives on in the tray).
 class DashboardWindow final : public QMainWindow, public DashboardHost {
 public:
-    explicit DashboardWindow(AppStore& store);
+    explicit DashboardWindow(const PageContext& context);
 
     // Shows the session's current page and the record button's state.
     void refresh();
@@ -32,11 +34,14 @@ public:
 
     // The page on show.
     Page shownPage() const { return shown_; }
+    // The view of a page, once it was shown.
+    DashboardPage* pageView(Page page) const;
 
 private:
     void rebuildSidebar();
     void placeOnFirstShow();
 
+    PageContext context_;
     AppStore& store_;
     SidebarModel sidebar_;
     QVBoxLayout* entries_ = nullptr;
@@ -44,7 +49,11 @@ private:
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    std::array<QWidget*, allPages.size()> pageWidgets_{};
+    DashboardPage* pageFor(Page page);
+
+    std::array<DashboardPage*, allPages.size()> pageWidgets_{};
+    QWidget* banner_ = nullptr;
+    QLabel* bannerText_ = nullptr;
     Page shown_ = Page::overview;
     bool placed_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PageContext.h"
 #include "dictation/AppStore.h"
 #include "platform/fake/FakeAudioPlayer.h"
 #include "platform/fake/FakeAudioRecorder.h"
@@ -64,6 +65,11 @@ struct SessionRig {
             store = std::make_unique<AppStore>(ports, trakkoPorts, files, keychain, client,
                                                [this] { return now; });
         return *store;
+    }
+
+    // What the dashboard's pages act through, on these fakes.
+    PageContext pageContext() {
+        return PageContext{session(), layout, desktop, dialogs, trakkoPorts.app};
     }
 
     std::vector<std::filesystem::path> audioFiles() const {

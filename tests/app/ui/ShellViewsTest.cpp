@@ -148,7 +148,7 @@ TEST_F(ShellViewsTest, TheButtonsOpenTheDashboardOnTheirPages) {
 }
 
 TEST_F(ShellViewsTest, TheDashboardFollowsTheSessionsPageAndFoldsItsGroups) {
-    DashboardWindow dashboard(rig_.session());
+    DashboardWindow dashboard(rig_.pageContext());
     rig_.session().onChange = [&dashboard] { dashboard.refresh(); };
     dashboard.showOrRaise();
     EXPECT_EQ(dashboard.shownPage(), Page::overview);
