@@ -21,6 +21,9 @@ function(kavo_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Screenshots of every test go to one folder for a person to look at.
+  target_compile_definitions(${name} PRIVATE
+    KAVO_SCREENSHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
   if(T_HARNESS)
     # The harness is started once for the whole executable.
     add_test(NAME ${name}

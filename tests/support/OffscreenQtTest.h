@@ -10,7 +10,8 @@ namespace kavo::testsupport {
 // Widget tests on Qt's offscreen platform: one QApplication for every test
 // of the executable (Qt allows no second one), at scale 1 and 96 dpi so
 // pixels and screenshots are the same on every machine, and the folder the
-// screenshots go to, screenshots/ beside the test, for a person to look at.
+// screenshots go to, screenshots/ at the top of the build tree, for a person
+// to look at.
 class OffscreenQtTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -24,7 +25,7 @@ protected:
     }
 
     static std::filesystem::path screenshots() {
-        auto folder = std::filesystem::current_path() / "screenshots";
+        const std::filesystem::path folder = KAVO_SCREENSHOTS_DIR;
         std::filesystem::create_directories(folder);
         return folder;
     }

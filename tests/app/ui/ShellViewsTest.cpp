@@ -1,8 +1,8 @@
 // The shell's Qt views on the offscreen platform: the tray icon's pixels,
 // the popover drawn from its model with clicks that reach the session and
 // the gesture store (and refreshes that write nothing), and the dashboard's
-// sidebar. Every state shown is saved as a PNG under screenshots/ in the
-// test's folder, for a person to look at.
+// sidebar. Every state shown is saved as a PNG under the build tree's
+// screenshots/, for a person to look at.
 #include "app/MenuModel.h"
 #include "app/MenuTexts.h"
 #include "app/ui/BrandPainter.h"
