@@ -337,6 +337,8 @@ void AppStore::prepareToQuit() {
     job_.reset();
     player_.stop();
     playingID_.reset();
+    // A change still waiting for its coalesced write reaches the file.
+    store_.flushSettings();
     // Answers still on their way find nobody to deliver to.
     lifetime_.reset();
     timer_.cancel();

@@ -52,6 +52,8 @@ VoiceStore::VoiceStore(MainQueue& queue, LocalFiles files, const Keychain& keych
 }
 
 VoiceStore::~VoiceStore() {
+    // A change typed just before the end is not lost.
+    if (settingsUnwritten_) persistSettings();
     lifetime_.reset();
 }
 
@@ -92,12 +94,31 @@ void VoiceStore::changed() {
     if (onChange) onChange();
 }
 
-void VoiceStore::setSettings(VoiceSettings settings) {
+void VoiceStore::setSettings(VoiceSettings settings, Write write) {
     settings_ = std::move(settings);
-    // While loading this writes nothing, so a migrated model name reaches the
-    // file only with the next real change.
-    persistSettings();
+    if (write == Write::soon && !loading_) {
+        settingsUnwritten_ = true;
+        if (!pendingWrite_.isActive())
+            pendingWrite_ =
+                queue_.after(coalescingDelay, lifetime_.guard([this] { flushSettings(); }));
+    } else {
+        pendingWrite_.cancel();
+        settingsUnwritten_ = false;
+        // While loading this writes nothing, so a migrated model name
+        // reaches the file only with the next real change.
+        persistSettings();
+    }
     changed();
+}
+
+void VoiceStore::flushSettings() {
+    pendingWrite_.cancel();
+    if (!settingsUnwritten_) return;
+    settingsUnwritten_ = false;
+    const auto errorBefore = error_;
+    persistSettings();
+    // A failed write is news even though the settings did not change.
+    if (error_ != errorBefore) changed();
 }
 
 void VoiceStore::persistSettings() {

@@ -66,7 +66,17 @@ public:
     // --- state ---
     const VoiceSettings& settings() const { return settings_; }
     // Stores the settings and writes "preferences.json" when allowed.
-    void setSettings(VoiceSettings settings);
+    //
+    // How a settings change reaches the file: at once (a switch, a
+    // choice), or soon (a field being typed in), so one write with its
+    // fsync carries many keystrokes. Either way the change is in memory
+    // and published at once.
+    enum class Write { now, soon };
+    static constexpr double coalescingDelay = 0.5;
+    void setSettings(VoiceSettings settings, Write write = Write::now);
+    // Writes a change still waiting for its coalesced write: the editor
+    // lost the focus, or the program quits. Does nothing when none waits.
+    void flushSettings();
 
     const std::vector<Dictation>& history() const { return history_; }
     const std::vector<UsageEntry>& usage() const { return usage_; }
@@ -141,6 +151,8 @@ private:
     Uuid keyGeneration_ = Uuid::random();
     std::optional<std::string> error_;
 
+    Timer pendingWrite_;
+    bool settingsUnwritten_ = false;
     Lifetime lifetime_;
 };
 

@@ -229,6 +229,44 @@ TEST_F(VoiceStoreTest, ASettingsWriteFailureIsReportedAndTheSettingsStayInMemory
     EXPECT_GE(changes, 1);
 }
 
+TEST_F(VoiceStoreTest, TypedSettingsReachTheFileInOneWriteWithinTheDelay) {
+    auto prompt = [](const std::string& text) {
+        VoiceSettings s;
+        s.systemPrompt = text;
+        return s;
+    };
+    auto written = [this]() -> std::string {
+        return fs::exists(data("preferences.json")) ? readFile(data("preferences.json")) : "";
+    };
+    auto store = makeStore();
+
+    // Keystrokes change the settings at once and write nothing yet.
+    for (const char* text : {"H", "He", "Hej"})
+        store->setSettings(prompt(text), VoiceStore::Write::soon);
+    EXPECT_EQ(store->settings().systemPrompt, "Hej");
+    EXPECT_EQ(changes, 3);
+    queue.advance(VoiceStore::coalescingDelay - 0.01);
+    EXPECT_EQ(written(), "");
+    queue.advance(0.02);
+    EXPECT_NE(written().find("\"Hej\""), std::string::npos);
+
+    // Leaving the field writes at once; a switch writes at once and takes
+    // a waiting keystroke with it.
+    store->setSettings(prompt("Hej du"), VoiceStore::Write::soon);
+    store->flushSettings();
+    EXPECT_NE(written().find("\"Hej du\""), std::string::npos);
+    store->setSettings(prompt("Hej dig"), VoiceStore::Write::soon);
+    VoiceSettings switched = store->settings();
+    switched.sound = false;
+    store->setSettings(switched);
+    EXPECT_NE(written().find("\"Hej dig\""), std::string::npos);
+
+    // A keystroke just before the end is not lost.
+    store->setSettings(prompt("Farvel"), VoiceStore::Write::soon);
+    store.reset();
+    EXPECT_NE(written().find("\"Farvel\""), std::string::npos);
+}
+
 // --- history and usage ---
 
 TEST_F(VoiceStoreTest, StoreDictationReplacesByIdOrInsertsAsNewest) {
