@@ -42,6 +42,9 @@ TrakkoController::~TrakkoController() {
 }
 
 void TrakkoController::wire() {
+    updates_.onCheckingChanged = lifetime_.guard([this](bool) {
+        if (onChange) onChange();
+    });
     router_.beforeAction = lifetime_.guard([this] {
         if (beforeAction) beforeAction();
     });

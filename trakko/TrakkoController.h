@@ -47,9 +47,12 @@ public:
     const ActionRouter& router() const { return router_; }
     bool ignoredFront() const { return ignoredFront_; }
     // The update check, for the settings and the dashboard: they check with
-    // it, follow `checking` through its onCheckingChanged, and leave out
-    // the check when it is not available.
+    // it, read `checking` when onChange says something changed (a check
+    // that starts or ends is a change), and leave out the check when it is
+    // not available.
     UpdateController& updates() { return updates_; }
+    // Whether held letter keys can be read, for the settings' rule notes.
+    const KeyState& keyState() const { return ports_.keyState; }
 
     // For the settings: runs a gesture's action as if it was made with no
     // keys held, and shows the glow for two seconds.

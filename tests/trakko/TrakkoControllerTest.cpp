@@ -44,10 +44,30 @@ public:
         installed.apps = {InstalledApp{notes, "Notes", "/apps/dev.kavo.Notes.desktop", {}}};
         displays.all = {Screen{Rect{{0, 0}, {1920, 1080}}, Rect{{0, 0}, {1920, 1050}}}};
         displays.pointer = Point{500, 400};
-        controller = std::make_unique<TrakkoController>(TrakkoPorts{
-            queue,   pointer, keys,    poster,  layout,       workspace,     installed, displays,
-            windows, own,     system,  desktop, dialogs,      defaults,      earlier,   login,
-            toast,   glow,    "/apps", {},      updateClient, systemVersion, AppInfo{}});
+        controller =
+            std::make_unique<TrakkoController>(TrakkoPorts{queue,
+                                                           pointer,
+                                                           keys,
+                                                           poster,
+                                                           layout,
+                                                           workspace,
+                                                           installed,
+                                                           displays,
+                                                           windows,
+                                                           own,
+                                                           system,
+                                                           desktop,
+                                                           dialogs,
+                                                           defaults,
+                                                           earlier,
+                                                           login,
+                                                           toast,
+                                                           glow,
+                                                           "/apps",
+                                                           {},
+                                                           updateClient,
+                                                           systemVersion,
+                                                           AppInfo{"1.0", 1, "updates.kavo.test"}});
         controller->onChange = [this] { ++changes; };
         controller->beforeAction = [this] { order.push_back("before action"); };
         TrakkoStore& store = controller->store();
@@ -183,6 +203,17 @@ TEST_F(Controlling, WakingAppliesTheSettingsAgain) {
     system.wake();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(controller->ignoredFront());
+}
+
+// The pages that show the update button learn of a check starting and
+// ending as of any other change.
+TEST_F(Controlling, AnUpdateCheckStartingAndEndingIsAChange) {
+    controller->updates().check();
+    EXPECT_TRUE(controller->updates().checking());
+    EXPECT_EQ(changes, 1);
+    queue.runUntilIdle();
+    EXPECT_FALSE(controller->updates().checking());
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(Controlling, ShutdownLeavesNothingWatching) {
