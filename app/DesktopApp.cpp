@@ -216,8 +216,8 @@ PointerEvents& DesktopApp::pointerEvents() {
     return parts_->pointerEvents;
 }
 PageContext DesktopApp::pageContext() {
-    return PageContext{parts_->session, parts_->layout, parts_->desktop, parts_->dialogs,
-                       parts_->trakkoPorts().app};
+    return PageContext{parts_->session, parts_->layout,    parts_->desktop,
+                       parts_->dialogs, parts_->clipboard, parts_->trakkoPorts().app};
 }
 const AudioRecorder& DesktopApp::recorder() const {
     return parts_->recorder;

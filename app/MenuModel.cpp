@@ -5,6 +5,7 @@
 #include "dictation/AppStore.h"
 #include "service/HoldKey.h"
 #include "service/Kroner.h"
+#include "trakko/ActionSummary.h"
 
 namespace kavo {
 
@@ -62,18 +63,10 @@ MenuState MenuModel::state() const {
 
 std::string MenuModel::gestureSummary(Gesture gesture) const {
     const auto binding = session_.trakko().store().motion.binding(gesture);
-    if (!binding) return std::string(MenuTexts::chooseAction);
-    const GestureAction& action = binding->action;
-    switch (action.kind) {
-    case GestureAction::Kind::app:
-        if (!action.bundleID || action.bundleID->empty()) break;
-        if (auto app = session_.trakko().catalog().app(*action.bundleID)) return app->name;
-        return std::string(MenuTexts::appNotInstalled);
-    case GestureAction::Kind::shortcut:
-        if (action.shortcut) return keyboard_.title(*action.shortcut);
-        break;
-    }
-    return std::string(MenuTexts::chooseAction);
+    const std::string choose(MenuTexts::chooseAction);
+    if (!binding) return choose;
+    return actionSummary(binding->action, session_.trakko().catalog(), keyboard_,
+                         {choose, std::string(MenuTexts::appNotInstalled), choose});
 }
 
 void MenuModel::setVoiceEnabled(bool enabled) {

@@ -5,7 +5,7 @@
 namespace kavo {
 
 // The user's desktop session: its accessibility preferences and its handlers
-// for links. Main thread only.
+// for links and folders. Main thread only.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -15,6 +15,9 @@ public:
     // Hands `url` to the application the desktop opens such links with;
     // false when none could take it.
     virtual bool openURL(std::string_view url) = 0;
+    // Shows the folder at `path` in the desktop's file manager; false when
+    // nothing could show it.
+    virtual bool openFolder(std::string_view path) = 0;
 };
 
 } // namespace kavo

@@ -47,4 +47,40 @@ inline constexpr std::string_view alreadyRunningDetail =
     "En anden kopi af kavo flow bruger allerede dine data på denne computer. Afslut den, og prøv "
     "igen.";
 
+// The dashboard's notes on where things are kept: the smart-text prompt,
+// and the API key with the question before it is removed.
+inline constexpr std::string_view savedOnThisComputer = "Gemmes automatisk på denne computer";
+inline constexpr std::string_view keyRemovalDetail =
+    "Nøglen slettes fra nøgleringen på denne computer.";
+inline constexpr std::string_view keyLocationNote =
+    "Nøglen gemmes i nøgleringen på denne computer, aldrig i en fil. Den læses kun, når "
+    "kavo flow sender lyd eller tekst til OpenAI.";
+
+// The gesture settings: the four modifier toggles of a shortcut rule and
+// their tooltip.
+inline constexpr std::string_view modifierControl = "Ctrl";
+inline constexpr std::string_view modifierOption = "Alt";
+inline constexpr std::string_view modifierShift = "Shift";
+inline constexpr std::string_view modifierCommand = "Super";
+inline constexpr std::string_view modifierButtonsToolTip = "Kombinér Ctrl, Alt, Shift og Super";
+inline constexpr std::string_view modifierButtonsToolTipEnglish = "Combine Ctrl, Alt, Shift and Super";
+
+// The gesture settings' hints: where the program waits after login, what
+// "System" appearance follows, and the multi-display move (no permission
+// needed on X11).
+inline constexpr std::string_view startsHiddenInTray = "Starter skjult i systembakken";
+inline constexpr std::string_view startsHiddenInTrayEnglish = "Starts hidden in the system tray";
+inline constexpr std::string_view appearanceHint = "System følger skrivebordet";
+inline constexpr std::string_view appearanceHintEnglish = "System follows the desktop";
+inline constexpr std::string_view pointerScreenHint = "Flere skærme · undtagen fuld skærm";
+inline constexpr std::string_view pointerScreenHintEnglish = "Multiple displays · except full screen";
+
+// The preferences page. Access is granted by the X server, not by a
+// privacy setting: there is nothing to ask for, so the line says what is
+// missing instead of offering a button.
+inline constexpr std::string_view accessHeading = "Adgang på denne computer";
+inline constexpr std::string_view accessibilityTitle = "Genveje og indsættelse";
+inline constexpr std::string_view stayInTrayNote =
+    "Appen bliver i systembakken, når du lukker vinduet.";
+
 } // namespace kavo::PlatformWording

@@ -218,6 +218,11 @@ void TrakkoStore::saveMotion() {
     defaults_.set(motionKey, DefaultsData{std::move(encoded)});
 }
 
+void TrakkoStore::commitMotion() {
+    saveMotion();
+    notify();
+}
+
 void TrakkoStore::setBinding(Gesture gesture, std::optional<GestureAction> action,
                              std::optional<bool> enabled) {
     auto binding =
@@ -242,6 +247,10 @@ void TrakkoStore::setBinding(Gesture gesture, std::optional<GestureAction> actio
 
 bool TrakkoStore::launchAtLogin() const {
     return loginItems_.status() == LoginItems::Status::enabled;
+}
+
+LoginItems::Status TrakkoStore::launchAtLoginStatus() const {
+    return loginItems_.status();
 }
 
 void TrakkoStore::setLaunchAtLogin(bool on) {

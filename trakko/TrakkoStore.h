@@ -73,6 +73,9 @@ public:
 
     // Writes motion. A value that cannot be encoded writes nothing.
     void saveMotion();
+    // Writes motion and announces it, so the running feature takes the
+    // edit up at once.
+    void commitMotion();
     // Changes the first binding of `gesture`: its action, then its switch,
     // each saved and announced on its own. No binding, no change.
     void setBinding(Gesture gesture, std::optional<GestureAction> action,
@@ -80,6 +83,8 @@ public:
 
     // Whether the program is registered to start with the session.
     bool launchAtLogin() const;
+    // The desktop's own word on it.
+    LoginItems::Status launchAtLoginStatus() const;
     // Registers or unregisters as needed; the desktop's error is thrown as
     // is, and nothing is announced then.
     void setLaunchAtLogin(bool on);

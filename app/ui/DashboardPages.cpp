@@ -1,44 +1,39 @@
 #include "app/ui/DashboardPages.h"
 
 #include "app/ui/DashboardPage.h"
+#include "app/ui/GestureSettingsPage.h"
+#include "app/ui/pages/ApiPage.h"
+#include "app/ui/pages/HistoryPage.h"
+#include "app/ui/pages/OverviewPage.h"
+#include "app/ui/pages/PreferencesPage.h"
+#include "app/ui/pages/UsagePage.h"
+#include "app/ui/pages/WritingPage.h"
 
 namespace kavo {
 
-namespace {
-
-// A page whose view is not built yet shows nothing.
-class BlankPage final : public DashboardPage {
-public:
-    using DashboardPage::DashboardPage;
-    void refresh() override {}
-};
-
-} // namespace
-
 DashboardPage* makeDashboardPage(Page page, const PageContext& context, QWidget* parent) {
-    (void)context;
-    (void)parent;
     switch (page) {
     case Page::overview:
-        return new BlankPage(parent);
+        return new OverviewPage(context, parent);
     case Page::writing:
-        return new BlankPage(parent);
+        return new WritingPage(context, parent);
     case Page::trakko:
     case Page::redarGestures:
     case Page::redarShortcuts:
     case Page::redarIgnored:
     case Page::redarGeneral:
-        return new BlankPage(parent);
+        return new GestureSettingsPage(context, parent);
     case Page::api:
-        return new BlankPage(parent);
+        return new ApiPage(context, parent);
     case Page::usage:
-        return new BlankPage(parent);
+        return new UsagePage(context, parent);
     case Page::history:
-        return new BlankPage(parent);
+        return new HistoryPage(context, parent);
     case Page::preferences:
-        return new BlankPage(parent);
+        return new PreferencesPage(context, parent);
     }
-    return new BlankPage(parent);
+    // Every page is named above.
+    return new OverviewPage(context, parent);
 }
 
 } // namespace kavo

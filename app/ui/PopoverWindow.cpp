@@ -4,7 +4,7 @@
 #include "app/MenuTexts.h"
 #include "app/ui/BrandPainter.h"
 #include "app/ui/DiscardLater.h"
-#include "app/ui/Switch.h"
+#include "trakko/ui/Switch.h"
 #include "platform/linux/qt/QtText.h"
 #include "trakko/ui/Symbols.h"
 

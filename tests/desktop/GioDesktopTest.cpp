@@ -56,31 +56,64 @@ TEST(GioDesktop, WithoutGnomesSchemasNothingAsksForLessMotion) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(GioDesktop, OpensLinksWithTheDefaultHandlerOfTheirScheme) {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    ASSERT_TRUE(dataHome && configHome) << "run under scripts/desktop-harness";
-    testsupport::TempFolder folder;
-    const fs::path received = folder.path() / "received";
-    const fs::path script = folder.path() / "catch-link";
-    writeFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + received.string() + "'\n");
-    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-    writeFile(fs::path(dataHome) / "applications" / "kavo-link-catcher.desktop",
-              "[Desktop Entry]\nType=Application\nName=Link catcher\nNoDisplay=true\n"
-              "Exec=" +
-                  script.string() + " %u\nMimeType=x-scheme-handler/kavo-test;\n");
-    writeFile(fs::path(configHome) / "mimeapps.list",
-              "[Default Applications]\nx-scheme-handler/kavo-test=kavo-link-catcher.desktop\n");
+// A handler the desktop knows as the default for `mimeType`: it writes
+// what it was handed to a file, read back with handed().
+class CatchingHandler {
+public:
+    explicit CatchingHandler(const std::string& mimeType) {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        const char* configHome = std::getenv("XDG_CONFIG_HOME");
+        EXPECT_TRUE(dataHome && configHome) << "run under scripts/desktop-harness";
+        if (!dataHome || !configHome) return;
+        const fs::path script = folder_.path() / "catch";
+        writeFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + received_.string() + "'\n");
+        EXPECT_EQ(chmod(script.c_str(), 0755), 0);
+        writeFile(fs::path(dataHome) / "applications" / "kavo-catcher.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Catcher\nNoDisplay=true\n"
+                  "Exec=" +
+                      script.string() + " %u\nMimeType=" + mimeType + ";\n");
+        writeFile(fs::path(configHome) / "mimeapps.list",
+                  "[Default Applications]\n" + mimeType + "=kavo-catcher.desktop\n");
+    }
 
+    // What the handler was handed, once it is `expected` or after 10 s.
+    std::string handed(const std::string& expected) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (readFile(received_) != expected && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return readFile(received_);
+    }
+
+private:
+    testsupport::TempFolder folder_;
+    fs::path received_ = folder_.path() / "received";
+};
+
+TEST(GioDesktop, OpensLinksWithTheDefaultHandlerOfTheirScheme) {
+    CatchingHandler handler("x-scheme-handler/kavo-test");
     GioDesktop desktop;
     const std::string url = "kavo-test://side/om?sprog=da&x=1";
     ASSERT_TRUE(desktop.openURL(url));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (readFile(received) != url && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(readFile(received), url) << "the handler got the link as it was";
+    EXPECT_EQ(handler.handed(url), url) << "the handler got the link as it was";
 
     EXPECT_FALSE(desktop.openURL("kavo-nobody-handles-this://x"));
+}
+
+// A folder's name may hold spaces, Danish letters and per cent signs; the
+// file manager is handed that folder exactly.
+TEST(GioDesktop, OpensAFolderWithTheFileManager) {
+    CatchingHandler handler("inode/directory");
+    testsupport::TempFolder data;
+    const fs::path folder = data.path() / "mine data æ 100%";
+    fs::create_directories(folder);
+    GioDesktop desktop;
+    ASSERT_TRUE(desktop.openFolder(folder.string()));
+    // GIO hands a handler of local files the path itself; a handler of
+    // URIs only would get the escaped file URI.
+    const std::string handed = handler.handed(folder.string());
+    EXPECT_TRUE(handed == folder.string() ||
+                handed == "file://" + data.path().string() + "/mine%20data%20%C3%A6%20100%25")
+        << handed;
 }
 
 } // namespace

@@ -276,6 +276,22 @@ public:
         }
         return nullptr;
     }
+    // The first element under `top` of that name that is on show: the
+    // dashboard keeps the pages visited before, hidden, in its tree.
+    Accessible findShowing(AtspiAccessible* top, const std::string& name,
+                           const std::function<bool(AtspiRole)>& role) {
+        if (!top) return nullptr;
+        if (nameOf(top) == name && has(top, ATSPI_STATE_SHOWING) &&
+            role(atspi_accessible_get_role(top, nullptr)))
+            return Accessible(static_cast<AtspiAccessible*>(g_object_ref(top)));
+        const int count = atspi_accessible_get_child_count(top, nullptr);
+        for (int i = 0; i < count; ++i) {
+            Accessible child(atspi_accessible_get_child_at_index(top, i, nullptr));
+            if (child && !has(child.get(), ATSPI_STATE_SHOWING)) continue;
+            if (Accessible found = findShowing(child.get(), name, role)) return found;
+        }
+        return nullptr;
+    }
     // The top-level window of the program that holds an element of that
     // name and role: the popover holds "Afslut", the dashboard "Indtal".
     Accessible window(pid_t pid, const std::string& holding,
@@ -523,10 +539,11 @@ protected:
     }
 
     void screenshot(const std::string& name) {
-        fs::create_directories("screenshots");
+        const fs::path folder = KAVO_SCREENSHOTS_DIR;
+        fs::create_directories(folder);
         const QImage image = x_.grab();
         EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QString::fromStdString("screenshots/" + name)));
+        EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string())));
     }
 
     testsupport::TempFolder folder_;
@@ -635,6 +652,61 @@ TEST_F(ShellEndToEnd, TheDashboardClosesToTheTrayAndASecondLaunchBringsItBack) {
     EXPECT_TRUE(eventually([this] { return x_.activeWindow() == dashboard(); }))
         << "the dashboard came back but not to the front";
     EXPECT_FALSE(program_->process().status());
+}
+
+// Every page can be reached from the sidebar (the usage page from the
+// overview's cost tile), and each shows its own controls.
+TEST_F(ShellEndToEnd, TheSidebarReachesEveryPage) {
+    Program second(folder_.path(), {});
+    ASSERT_TRUE(second.process().wait(5s));
+    ASSERT_TRUE(eventually([this] { return dashboard().has_value(); })) << "no dashboard on screen";
+    auto window = [this] { return reader_.window(program_->pid(), "Indtal", isControl); };
+    auto anyRole = [](AtspiRole) { return true; };
+    auto showing = [&](const std::string& name, const std::function<bool(AtspiRole)>& role) {
+        Accessible found;
+        eventually([&] {
+            Accessible top = window();
+            found = top ? reader_.findShowing(top.get(), name, role) : nullptr;
+            return found != nullptr;
+        });
+        return found;
+    };
+    auto click = [&](const std::string& name) {
+        Accessible element = showing(name, anyRole);
+        if (!element) return false;
+        clickAt(element.get());
+        return true;
+    };
+
+    // The Redar group starts folded.
+    ASSERT_TRUE(click("Fold Redar ud")) << "no fold button for Redar";
+    struct Visit {
+        std::string entry; // what is clicked
+        std::string title; // the page's title above it
+        std::string mark;  // an element only that page has
+    };
+    const std::vector<Visit> visits{
+        {"Smart tekst", "Smart tekst", "Brug standardprompt"},
+        {"Historik", "Historik", "Søg i dine ord eller apps"},
+        {"API", "API", "Gem sikkert"},
+        {"Redar", "Redar", "Aktivér Redar"},
+        {"Bevægelser", "Bevægelser", "Samme bevægelse igen skjuler appen"},
+        {"Genveje", "Genveje", "+ Tilføj genvej"},
+        {"Ignorér", "Ignorér", "Tilføj app til Ignorér"},
+        {"Generelt", "Generelt", "Nulstil følsomhed"},
+        {"Indstillinger", "Indstillinger", "Åbn mappe med lokale data"},
+        {"Voice", "Voice", "Seneste udtag"},
+        {"Est. omkostning", "Forbrug", "API-kald"},
+    };
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(visit.entry);
+        ASSERT_TRUE(click(visit.entry)) << "nothing named " << visit.entry << " to click";
+        EXPECT_TRUE(showing(visit.title, isLabel))
+            << "the title " << visit.title << " is not on show";
+        EXPECT_TRUE(showing(visit.mark, anyRole)) << visit.mark << " is not on show";
+        screenshot("desktop-page-" + visit.title + ".png");
+    }
+    EXPECT_FALSE(program_->process().status()) << program_->stderrText();
 }
 
 // Every way to end the program ends it cleanly: the popover's "Afslut" and

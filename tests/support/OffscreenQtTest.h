@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kavo::testsupport {
 
@@ -22,6 +24,22 @@ protected:
         static char name[] = "kavo_ui_tests";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+
+    // The first widget of type T under `root` with this accessible name.
+    template <class T = QAbstractButton>
+    static T* named(QWidget& root, const QString& accessibleName) {
+        for (T* child : root.findChildren<T*>())
+            if (child->accessibleName() == accessibleName) return child;
+        return nullptr;
+    }
+
+    // Saves `widget` as a PNG in screenshots(), once pending events and
+    // deletions have run.
+    static void save(QWidget& widget, const std::string& file) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(widget.grab().save(QString::fromStdString((screenshots() / file).string())));
     }
 
     static std::filesystem::path screenshots() {

@@ -69,7 +69,7 @@ struct SessionRig {
 
     // What the dashboard's pages act through, on these fakes.
     PageContext pageContext() {
-        return PageContext{session(), layout, desktop, dialogs, trakkoPorts.app};
+        return PageContext{session(), layout, desktop, dialogs, clipboard, trakkoPorts.app};
     }
 
     std::vector<std::filesystem::path> audioFiles() const {

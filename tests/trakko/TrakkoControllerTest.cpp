@@ -1,25 +1,8 @@
 #include "trakko/TrakkoController.h"
 
 #include "core/GestureBinding.h"
-#include "platform/fake/FakeDefaultsDomain.h"
-#include "platform/fake/FakeDesktop.h"
-#include "platform/fake/FakeDialogs.h"
-#include "platform/fake/FakeDisplays.h"
-#include "platform/fake/FakeHttpClient.h"
-#include "platform/fake/FakeInstalledApps.h"
-#include "platform/fake/FakeKeyPoster.h"
-#include "platform/fake/FakeKeyState.h"
-#include "platform/fake/FakeKeyboardLayout.h"
-#include "platform/fake/FakeLoginItems.h"
-#include "platform/fake/FakeMainQueue.h"
-#include "platform/fake/FakeOwnWindows.h"
-#include "platform/fake/FakePointerEvents.h"
-#include "platform/fake/FakeSystemEvents.h"
-#include "platform/fake/FakeSystemVersion.h"
-#include "platform/fake/FakeWindowControl.h"
-#include "platform/fake/FakeWorkspace.h"
 #include "tests/core/TraceBuilder.h"
-#include "tests/trakko/FakeFeedbackViews.h"
+#include "tests/trakko/TrakkoDesk.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,37 +20,14 @@ const std::string notes = "dev.kavo.Notes";
 const std::string ignored = "dev.kavo.Ignored";
 
 // The whole feature on a scripted desktop: a shake opens Notes.
-class Controlling : public ::testing::Test {
+class Controlling : public ::testing::Test, public testing::TrakkoDesk {
 public:
     Controlling() {
         workspace.installed = {{notes, "/apps/dev.kavo.Notes.desktop"}};
         installed.apps = {InstalledApp{notes, "Notes", "/apps/dev.kavo.Notes.desktop", {}}};
         displays.all = {Screen{Rect{{0, 0}, {1920, 1080}}, Rect{{0, 0}, {1920, 1050}}}};
         displays.pointer = Point{500, 400};
-        controller =
-            std::make_unique<TrakkoController>(TrakkoPorts{queue,
-                                                           pointer,
-                                                           keys,
-                                                           poster,
-                                                           layout,
-                                                           workspace,
-                                                           installed,
-                                                           displays,
-                                                           windows,
-                                                           own,
-                                                           system,
-                                                           desktop,
-                                                           dialogs,
-                                                           defaults,
-                                                           earlier,
-                                                           login,
-                                                           toast,
-                                                           glow,
-                                                           "/apps",
-                                                           {},
-                                                           updateClient,
-                                                           systemVersion,
-                                                           AppInfo{"1.0", 1, "updates.kavo.test"}});
+        makeController(AppInfo{"1.0", 1, "updates.kavo.test"});
         controller->onChange = [this] { ++changes; };
         controller->beforeAction = [this] { order.push_back("before action"); };
         TrakkoStore& store = controller->store();
@@ -87,27 +47,6 @@ public:
     }
     void click(double time) { pointer.emit({Kind::button, {500, 400}, time, 0, true}); }
 
-    FakeMainQueue queue;
-    FakePointerEvents pointer;
-    FakeKeyState keys;
-    FakeKeyPoster poster;
-    FakeKeyboardLayout layout;
-    FakeWorkspace workspace;
-    FakeInstalledApps installed;
-    FakeDisplays displays;
-    FakeWindowControl windows;
-    FakeOwnWindows own;
-    FakeSystemEvents system;
-    FakeDesktop desktop;
-    FakeDialogs dialogs;
-    FakeDefaultsDomain defaults;
-    FakeDefaultsDomain earlier;
-    FakeLoginItems login;
-    testing::FakeToastView toast;
-    testing::FakeGlowView glow;
-    std::shared_ptr<FakeHttpClient> updateClient = std::make_shared<FakeHttpClient>();
-    FakeSystemVersion systemVersion;
-    std::unique_ptr<TrakkoController> controller;
     int changes = 0;
     bool sawGlow = false;
     std::vector<std::string> order;

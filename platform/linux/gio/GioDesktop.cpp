@@ -53,4 +53,14 @@ bool GioDesktop::openURL(std::string_view url) {
     return opened;
 }
 
+bool GioDesktop::openFolder(std::string_view path) {
+    // GIO writes the file URI, escapes and all.
+    GFile* folder = g_file_new_for_path(std::string(path).c_str());
+    gchar* uri = g_file_get_uri(folder);
+    const bool opened = openURL(uri);
+    g_free(uri);
+    g_object_unref(folder);
+    return opened;
+}
+
 } // namespace kavo

@@ -20,6 +20,7 @@ public:
 
     bool reduceMotion() const override;
     bool openURL(std::string_view url) override;
+    bool openFolder(std::string_view path) override;
 
 private:
     struct Settings;

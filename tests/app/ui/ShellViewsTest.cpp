@@ -8,10 +8,10 @@
 #include "app/ui/BrandPainter.h"
 #include "app/ui/DashboardWindow.h"
 #include "app/ui/PopoverWindow.h"
-#include "app/ui/Switch.h"
 #include "platform/linux/qt/QtText.h"
 #include "tests/app/ShellRig.h"
 #include "tests/support/OffscreenQtTest.h"
+#include "trakko/ui/Switch.h"
 #include "trakko/ui/Symbols.h"
 
 #include <QAbstractButton>
@@ -28,19 +28,6 @@ namespace {
 
 class ShellViewsTest : public testsupport::OffscreenQtTest {
 protected:
-    static void save(QWidget& widget, const std::string& file) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(widget.grab().save(QString::fromStdString((screenshots() / file).string())));
-    }
-
-    template <class T = QAbstractButton>
-    static T* named(QWidget& root, const QString& accessibleName) {
-        for (T* child : root.findChildren<T*>())
-            if (child->accessibleName() == accessibleName) return child;
-        return nullptr;
-    }
-
     MenuModel& menu() {
         if (!model_) model_ = std::make_unique<MenuModel>(rig_.session(), rig_.layout);
         return *model_;

@@ -1,6 +1,6 @@
-#include "app/ui/Switch.h"
+#include "trakko/ui/Switch.h"
 
-#include "app/ui/BrandPainter.h"
+#include "trakko/ui/SettingsPalette.h"
 
 #include <QPainter>
 
@@ -23,7 +23,7 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double radius = track.height() / 2;
-    QColor fill = isChecked() ? BrandPainter::kavoPink() : QColor(0xc9, 0xc4, 0xc6);
+    QColor fill = isChecked() ? SettingsPalette::pink() : QColor(0xc9, 0xc4, 0xc6);
     if (!isEnabled()) fill.setAlphaF(0.4f);
     painter.setPen(hasFocus() ? QPen(palette().color(QPalette::Highlight), 1.5) : Qt::NoPen);
     painter.setBrush(fill);
