@@ -152,6 +152,39 @@ TEST_F(ShellViewsTest, TheDashboardFollowsTheSessionsPageAndFoldsItsGroups) {
     EXPECT_EQ(rig_.session().page(), Page::redarGestures);
     EXPECT_EQ(dashboard.shownPage(), Page::redarGestures);
     save(dashboard, "dashboard-gestures.png");
+
+    // The gesture entries share one view, which shows the entry's section.
+    QTest::mouseClick(named(dashboard, QStringLiteral("Genveje")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dashboard.shownPage(), Page::redarShortcuts);
+    bool addRuleShown = false;
+    for (QAbstractButton* button : dashboard.findChildren<QAbstractButton*>())
+        addRuleShown = addRuleShown ||
+                       (button->text() == QStringLiteral("+ Tilføj genvej") && button->isVisible());
+    EXPECT_TRUE(addRuleShown) << "the shortcuts section is not shown";
+}
+
+// The session's error stands above the page until the user closes it.
+TEST_F(ShellViewsTest, TheDashboardShowsTheSessionsErrorUntilItIsClosed) {
+    DashboardWindow dashboard(rig_.pageContext());
+    rig_.session().onChange = [&dashboard] { dashboard.refresh(); };
+    dashboard.showOrRaise();
+    QAbstractButton* close = named(dashboard, QStringLiteral("Luk besked"));
+    ASSERT_TRUE(close);
+    EXPECT_FALSE(close->isVisible());
+
+    const QString error = QStringLiteral("Historikken kunne ikke gemmes: disken er fuld");
+    rig_.session().store().setError(error.toStdString());
+    EXPECT_TRUE(close->isVisible());
+    bool shown = false;
+    for (QLabel* label : dashboard.findChildren<QLabel*>())
+        shown = shown || (label->text() == error && label->isVisible());
+    EXPECT_TRUE(shown) << "the error text is not on show";
+    save(dashboard, "dashboard-error.png");
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(rig_.session().store().error());
+    EXPECT_FALSE(close->isVisible());
 }
 
 } // namespace
