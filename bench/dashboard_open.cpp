@@ -15,6 +15,7 @@
 // The target for the first open is 150 ms.
 #include "app/ui/DashboardWindow.h"
 #include "dictation/AppStore.h"
+#include "tests/app/HistoryFixture.h"
 #include "tests/support/SessionRig.h"
 
 #include <QApplication>
@@ -29,40 +30,18 @@ namespace {
 
 using namespace kavo;
 
-Dictation dictation(int i) {
-    Dictation item;
-    item.id = Uuid::random();
-    item.date = Date{760000000.0 - 3600.0 * i};
-    item.text = "Husk at sende billederne fra mødet i torsdags til Århus-kontoret, nummer " +
-                std::to_string(i) + ".";
-    item.app = i % 2 ? "Firefox" : "Tekstbehandler";
-    item.duration = 4.5;
-    item.model = "gpt-transcribe";
-    item.language = "da";
-    item.inserted = i % 3 != 0;
-    return item;
-}
-
-UsageEntry entry(Date date, int i) {
-    UsageEntry e;
-    e.id = Uuid::random();
-    e.date = date;
-    e.model = "gpt-transcribe";
-    e.estimatedUSD = 0.0004 * (i % 7 + 1);
-    e.costBasis = "API-tokens";
-    e.kind = i % 4 ? "transcription" : "smart";
-    e.duration = 5;
-    return e;
-}
-
 std::unique_ptr<testsupport::SessionRig> livedIn() {
     auto rig = std::make_unique<testsupport::SessionRig>();
     std::vector<Dictation> history;
     for (int i = 0; i < 200; ++i)
-        history.push_back(dictation(i));
+        history.push_back(testsupport::dictation(
+            "Husk at sende billederne fra mødet i torsdags til Århus-kontoret, nummer " +
+                std::to_string(i) + ".",
+            i % 2 ? "Firefox" : "Tekstbehandler"));
     std::vector<UsageEntry> usage;
     for (int i = 0; i < 2000; ++i)
-        usage.push_back(entry(Date{760000000.0 - 600.0 * i}, i));
+        usage.push_back(testsupport::usageEntry(Date{760000000.0 - 600.0 * i}, 0.0004 * (i % 7 + 1),
+                                                i % 4 ? "transcription" : "smart"));
     rig->files.prepare();
     rig->files.write(history, "history.json");
     rig->files.write(usage, "usage.json");

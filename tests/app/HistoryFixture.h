@@ -46,6 +46,18 @@ inline UsageEntry usageEntry(Date date, double usd, std::optional<std::string> k
     return entry;
 }
 
+// A transcription call whose usage block reports only its total, or that
+// came without one.
+inline UsageEntry transcriptionEntry(Date date, double usd,
+                                     std::optional<std::int64_t> totalTokens) {
+    std::optional<TokenUsage> tokens;
+    if (totalTokens) {
+        tokens.emplace();
+        tokens->totalTokens = totalTokens;
+    }
+    return usageEntry(date, usd, "transcription", std::move(tokens));
+}
+
 // Lays the files out before the session loads them: history.json,
 // usage.json and an audio file (playable by the fake player) for every
 // record that names one.

@@ -1,5 +1,6 @@
 #include "app/MenuModel.h"
 
+#include "tests/app/HistoryFixture.h"
 #include "tests/app/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,7 @@ struct MenuRig : testsupport::ShellRig {
     std::unique_ptr<MenuModel> model;
 };
 
-UsageEntry entry(Date date, double usd, std::optional<std::int64_t> totalTokens) {
-    UsageEntry e;
-    e.id = Uuid::random();
-    e.date = date;
-    e.model = "gpt-transcribe";
-    e.estimatedUSD = usd;
-    if (totalTokens) {
-        e.tokens.emplace();
-        e.tokens->totalTokens = totalTokens;
-    }
-    e.costBasis = "API-tokens";
-    e.kind = "transcription";
-    return e;
-}
+using testsupport::transcriptionEntry;
 
 // The header follows the live session: a dictation on its way keeps its
 // line when the key is removed meanwhile, and a paused session never asks
@@ -76,14 +64,16 @@ TEST(MenuModelTest, TheUsageButtonSumsThisMonthInKroner) {
          "0 rapporterede tokens",
          "Lokalt prisestimat for kavo flow. 0 kald uden tokenrapport. Klik for detaljer."},
         {"last month is left out",
-         {entry(now.adding(-3600), 1.0, 1234567), entry(now.adding(-60), 0.5, std::nullopt),
-          entry(lastMonth, 100.0, 5), entry(lastMonth, 100.0, std::nullopt)},
+         {transcriptionEntry(now.adding(-3600), 1.0, 1234567),
+          transcriptionEntry(now.adding(-60), 0.5, std::nullopt),
+          transcriptionEntry(lastMonth, 100.0, 5),
+          transcriptionEntry(lastMonth, 100.0, std::nullopt)},
          6.5,
          "9,75\u00a0kr.",
          "1.234.567 rapporterede tokens",
          "Lokalt prisestimat for kavo flow. 1 kald uden tokenrapport. Klik for detaljer."},
         {"the user's own rate",
-         {entry(now, 2.0, 999)},
+         {transcriptionEntry(now, 2.0, 999)},
          7.25,
          "14,50\u00a0kr.",
          "999 rapporterede tokens",

@@ -2,6 +2,7 @@
 
 #include "service/Dictation.h"
 #include "service/UsageEntry.h"
+#include "tests/app/HistoryFixture.h"
 #include "tests/app/ShellRig.h"
 
 #include <filesystem>
@@ -27,21 +28,6 @@ struct VoicePagesRig : ShellRig {
         return item;
     }
 
-    static UsageEntry usageEntry(Date date, double usd, std::optional<std::int64_t> totalTokens) {
-        UsageEntry entry;
-        entry.id = Uuid::random();
-        entry.date = date;
-        entry.model = "gpt-transcribe";
-        entry.estimatedUSD = usd;
-        if (totalTokens) {
-            entry.tokens.emplace();
-            entry.tokens->totalTokens = totalTokens;
-        }
-        entry.costBasis = "Lydvarighed";
-        entry.kind = "transcription";
-        return entry;
-    }
-
     // A history of 1,234 words in three records and a ledger of this month
     // ($0.007064, 1,234,567 tokens reported, one call without a report) and
     // last month (left out of every figure).
@@ -53,10 +39,10 @@ struct VoicePagesRig : ShellRig {
                                            dictation(now.adding(-120), "Hej med dig."),
                                            dictation(now.adding(-180), "Vi ses")},
                     "history.json");
-        files.write(std::vector<UsageEntry>{usageEntry(now.adding(-60), 0.00675, 1234000),
-                                            usageEntry(now.adding(-120), 0.000314, 567),
-                                            usageEntry(now.adding(-180), 0.0, std::nullopt),
-                                            usageEntry(now.adding(-40 * 86400.0), 5.0, 99)},
+        files.write(std::vector<UsageEntry>{transcriptionEntry(now.adding(-60), 0.00675, 1234000),
+                                            transcriptionEntry(now.adding(-120), 0.000314, 567),
+                                            transcriptionEntry(now.adding(-180), 0.0, std::nullopt),
+                                            transcriptionEntry(now.adding(-40 * 86400.0), 5.0, 99)},
                     "usage.json");
     }
 
