@@ -80,6 +80,11 @@ protected:
         store.saveMotion();
         store.setBinding(Gesture::shake, GestureAction::withBundleID(fixture), true);
         store.setMoveToPointerScreen(true);
+        // Counts the actions gestures set off, ahead of the program's own hook.
+        trakko().beforeAction = [this, programs = std::move(trakko().beforeAction)] {
+            ++actions_;
+            if (programs) programs();
+        };
     }
     void TearDown() override {
         trakko().shutdown();
@@ -97,19 +102,33 @@ protected:
         XTestFakeMotionEvent(user_, -1, x, y, 0);
         XFlush(user_);
     }
-    // Three quick swings and the turn back, a sample every 8 ms, with the
-    // program's loop turning in between as it would on a real desktop.
+    // Three quick swings of 200 points and the turn back, a sample every
+    // 8 ms. The server spaces the samples (XTest's delay), so the swings keep
+    // their speed when this process is slow to run; meanwhile the program's
+    // loop turns and reads the pointer as it would on a real desktop. On a
+    // loaded machine it reads less often and sees the turns cut short, so the
+    // swings are well above the least distance.
     void shake(int x, int y) {
         moveTo(x, y);
         pumpFor(300ms);
+        constexpr unsigned long sampleMs = 8;
+        int samples = 0;
         for (int swing = 0; swing < 4; ++swing) {
             const int steps = swing < 3 ? 10 : 5;
-            for (int step = 1; step <= steps; ++step) {
-                const int offset = 12 * (swing % 2 == 0 ? step : 10 - step);
-                moveTo(x + offset, y);
-                pumpFor(8ms);
+            for (int step = 1; step <= steps; ++step, ++samples) {
+                const int offset = 20 * (swing % 2 == 0 ? step : 10 - step);
+                XTestFakeMotionEvent(user_, -1, x + offset, y, sampleMs);
             }
         }
+        XFlush(user_);
+        pumpFor(std::chrono::milliseconds(samples * sampleMs + 50));
+    }
+    // A shake that must set off the rule's action.
+    void shakeToAct(int x, int y) {
+        const int before = actions_;
+        shake(x, y);
+        EXPECT_TRUE(pumpUntil([&] { return actions_ > before; }, 2s))
+            << "the shake set off no action";
     }
 
     // The fixture's managed windows.
@@ -160,6 +179,7 @@ protected:
     X11Connection connection_;
     X11Properties properties_{connection_};
     std::unique_ptr<DesktopApp> desktop_;
+    int actions_ = 0;
 };
 
 // Shake on the right monitor: the app starts there and comes to the front,
@@ -167,7 +187,7 @@ protected:
 // the same shake within three seconds hides it, a third shows it again.
 TEST_F(GestureEndToEnd, AShakeOpensHidesAndShowsTheAppAgain) {
     ASSERT_TRUE(fixtureWindows().empty());
-    shake(monitorWidth + 600, 500);
+    shakeToAct(monitorWidth + 600, 500);
     ASSERT_TRUE(pumpUntil([this] { return fixtureWindows().size() == 1; }, 6s))
         << "the fixture did not start";
     const unsigned long window = fixtureWindows().front();
@@ -186,7 +206,7 @@ TEST_F(GestureEndToEnd, AShakeOpensHidesAndShowsTheAppAgain) {
     // The recogniser ignores the pointer for a second after a gesture; the
     // repeat comes after that and well within the three seconds.
     pumpFor(1100ms);
-    shake(monitorWidth + 600, 500);
+    shakeToAct(monitorWidth + 600, 500);
     ASSERT_TRUE(pumpUntil([&] { return isHidden(window); }, 3s)) << "the repeat did not hide it";
     ASSERT_TRUE(pumpUntil(
         [&] {
@@ -197,7 +217,7 @@ TEST_F(GestureEndToEnd, AShakeOpensHidesAndShowsTheAppAgain) {
     screenshot("gesture-toast-hidden.png");
 
     pumpFor(1100ms);
-    shake(monitorWidth + 600, 500);
+    shakeToAct(monitorWidth + 600, 500);
     ASSERT_TRUE(pumpUntil([&] { return !isHidden(window) && activeWindow() == window; }, 3s));
     EXPECT_EQ(fixtureWindows().size(), 1u) << "no second instance";
 }
@@ -216,6 +236,7 @@ TEST_F(GestureEndToEnd, NothingHappensWhileAnIgnoredAppIsInFront) {
     EXPECT_FALSE(isHidden(window));
     EXPECT_EQ(toast(), nullptr);
     EXPECT_FALSE(trakko().glow().isVisible());
+    EXPECT_EQ(actions_, 0);
 }
 
 // An Alt+shake rule that presses Shift+A, then B: with the field focused,
@@ -240,7 +261,7 @@ TEST_F(GestureEndToEnd, AnAltShakeRulePressesItsShortcutIntoTheFocusedField) {
     constexpr unsigned altLeft = 64;
     XTestFakeKeyEvent(user_, altLeft, True, CurrentTime);
     XFlush(user_);
-    shake(600, 500);
+    shakeToAct(600, 500);
     XTestFakeKeyEvent(user_, altLeft, False, CurrentTime);
     XFlush(user_);
 
