@@ -35,7 +35,15 @@ bool FocusCapture::isStillFocused(const FocusTarget& target) {
     const FocusSnapshot& was = target.focus;
     const FocusSnapshot& now = current->focus;
     if (now.pid != was.pid) return false;
-    if (was.element && now.element != was.element) return false;
+    // The finest name both snapshots have: the element, or else the window
+    // with the keyboard focus. An application slow to answer at one of the
+    // two moments (a first question to a freshly started one, a busy
+    // machine) is then not taken for a move.
+    if (was.element && now.element) {
+        if (*now.element != *was.element) return false;
+    } else if (was.inputFocus && now.inputFocus && *now.inputFocus != *was.inputFocus) {
+        return false;
+    }
     // The caret or selection is compared only within the same window: in
     // another window of the same application the element alone decides.
     if (was.window && now.window && *was.window == *now.window && was.selection)

@@ -31,7 +31,13 @@ struct FocusSnapshot {
     std::string appName;
     // The frontmost application is this program.
     bool ownApp = false;
+    // The focused element as the accessibility tree names it; none when the
+    // application does not say or did not answer in time.
     std::optional<ElementRef> element;
+    // The window that has the keyboard focus, as the window system names it;
+    // read with every snapshot, so two snapshots can be compared where one of
+    // them has no element.
+    std::optional<ElementRef> inputFocus;
     std::optional<ElementRef> window;
     std::optional<TextRange> selection;
     // The focused element is a password field.

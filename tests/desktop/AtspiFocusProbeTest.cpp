@@ -128,6 +128,7 @@ TEST_F(FocusProbeOnDesktop, QtFieldsOfAnotherProcessByTheirAccessibleElements) {
     EXPECT_FALSE(plain.ownApp);
     EXPECT_FALSE(plain.secure);
     EXPECT_EQ(plain.window, ElementRef{x11Id(fieldsWindow_)});
+    EXPECT_EQ(plain.inputFocus, ElementRef{x11Id(inputFocus())});
     EXPECT_EQ(plain.pasteStyle, PasteStyle::standard);
     EXPECT_FALSE(plain.appName.empty());
 
@@ -203,13 +204,14 @@ TEST_F(FocusProbeOnDesktop, ApplicationsOutsideAtspiByTheirXFocusWindow) {
         std::optional<FocusSnapshot> focus;
         ASSERT_TRUE(eventually([&] {
             focus = probe_.snapshot();
-            return focus && focus->pid == child.pid() && focus->element;
+            return focus && focus->pid == child.pid() && focus->inputFocus;
         })) << "its window never came to the front";
         const auto start = Clock::now();
         focus = probe_.snapshot();
         std::printf("snapshot of %s: %.2f ms\n", c.name.c_str(), millisecondsSince(start));
-        ASSERT_TRUE(focus && focus->element);
-        EXPECT_EQ(focus->element->id, x11Id(inputFocus()));
+        ASSERT_TRUE(focus && focus->inputFocus);
+        EXPECT_EQ(focus->inputFocus->id, x11Id(inputFocus()));
+        EXPECT_FALSE(focus->element);
         EXPECT_FALSE(focus->selection);
         EXPECT_FALSE(focus->secure);
         EXPECT_FALSE(focus->ownApp);
@@ -230,9 +232,10 @@ TEST_F(FocusProbeOnDesktop, AFrozenApplicationCostsAboutOneCallTimeOut) {
     kill(fields->pid(), SIGCONT);
 
     EXPECT_LT(milliseconds, 2000);
-    ASSERT_TRUE(focus && focus->element);
+    ASSERT_TRUE(focus && focus->inputFocus);
     EXPECT_EQ(focus->pid, fields->pid());
-    EXPECT_EQ(focus->element->id, x11Id(inputFocus()));
+    EXPECT_EQ(focus->inputFocus->id, x11Id(inputFocus()));
+    EXPECT_FALSE(focus->element);
     EXPECT_FALSE(focus->selection);
 
     // Continued, it answers again.

@@ -23,6 +23,7 @@ FocusSnapshot textField() {
     focus.pid = 4242;
     focus.appName = "Tekstbehandler";
     focus.element = ElementRef{"atspi::1.42:/org/a11y/atspi/accessible/7"};
+    focus.inputFocus = ElementRef{"x11:0x3a00009"};
     focus.window = ElementRef{"x11:0x3a00007"};
     focus.selection = TextRange{12, 0};
     return focus;
@@ -79,7 +80,14 @@ TEST_F(FocusTest, StillFocusedOnlyWhileNothingMoved) {
         {"another application", [](FocusTest& t) { t.probe.focus->pid = 99; }, false},
         {"another element",
          [](FocusTest& t) { t.probe.focus->element = ElementRef{"atspi::1.42:/other"}; }, false},
-        {"the element lost focus", [](FocusTest& t) { t.probe.focus->element.reset(); }, false},
+        {"the element cannot be read now, the same window has the keys",
+         [](FocusTest& t) { t.probe.focus->element.reset(); }, true},
+        {"the element cannot be read now, another window has the keys",
+         [](FocusTest& t) {
+             t.probe.focus->element.reset();
+             t.probe.focus->inputFocus = ElementRef{"x11:0x3a0000f"};
+         },
+         false},
         {"the caret moved",
          [](FocusTest& t) {
              t.probe.focus->selection = TextRange{13, 0};
@@ -109,6 +117,20 @@ TEST_F(FocusTest, StillFocusedOnlyWhileNothingMoved) {
         c.change(*this);
         EXPECT_EQ(focus.isStillFocused(*target), c.still) << c.name;
     }
+}
+
+// A freshly started application may not answer in time at the start and
+// answer at the end: the window with the keys decides then.
+TEST_F(FocusTest, AnElementReadOnlyAtTheEndIsComparedByTheWindowWithTheKeys) {
+    probe.focus = textField();
+    probe.focus->element.reset();
+    const auto target = focus.capture();
+    ASSERT_TRUE(target);
+
+    probe.focus = textField();
+    EXPECT_TRUE(focus.isStillFocused(*target));
+    probe.focus->inputFocus = ElementRef{"x11:0x3a0000f"};
+    EXPECT_FALSE(focus.isStillFocused(*target));
 }
 
 class InsertionTest : public ::testing::Test {

@@ -49,14 +49,12 @@ namespace kavo::testsupport {
 // lay files and settings out first.
 struct SessionRig {
     SessionRig() {
-        focus.focus = FocusSnapshot{4242,
-                                    "Tekstbehandler",
-                                    false,
-                                    ElementRef{"atspi:field"},
-                                    ElementRef{"x11:1"},
-                                    TextRange{0, 0},
-                                    false,
-                                    PasteStyle::standard};
+        focus.focus = FocusSnapshot{.pid = 4242,
+                                    .appName = "Tekstbehandler",
+                                    .element = ElementRef{"atspi:field"},
+                                    .inputFocus = ElementRef{"x11:2"},
+                                    .window = ElementRef{"x11:1"},
+                                    .selection = TextRange{0, 0}};
         secrets->put(keychain.item(), "sk-abcdefghijklmnopqrstu");
     }
 

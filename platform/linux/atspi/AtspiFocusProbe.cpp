@@ -60,15 +60,14 @@ std::optional<FocusSnapshot> AtspiFocusProbe::snapshot() {
         focus.pasteStyle = pasteStyleForWindowClass(*windowClass);
     }
 
+    focus.inputFocus = inputFocus();
+
     // Our own process cannot answer AT-SPI calls while it waits for them.
     std::optional<AtspiFocusedElement> element;
     if (focus.pid > 0 && !focus.ownApp &&
         (reader_.isConnected() || reader_.connect(accessibilityBusAdvertised())))
         element = reader_.find(focus.pid);
-    if (!element) {
-        focus.element = inputFocus();
-        return focus;
-    }
+    if (!element) return focus;
     focus.element = ElementRef{element->id};
     focus.selection = element->selection;
     focus.secure = element->password;
