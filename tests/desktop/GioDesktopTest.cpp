@@ -56,45 +56,60 @@ TEST(GioDesktop, WithoutGnomesSchemasNothingAsksForLessMotion) {
         ::testing::ExitedWithCode(0), "");
 }
 
-// A handler the desktop knows as the default for `mimeType`: it writes
-// what it was handed to a file, read back with handed().
-class CatchingHandler {
+// A handler the desktop knows as the default for the test's link scheme and
+// for folders: it writes what it was handed to a file, read back with
+// handed(). It is put in place once, before GIO first reads the folders:
+// GIO learns of a desktop file written later only when its worker thread
+// gets round to the change, so a handler set up just before a launch could
+// be missed on a busy machine.
+class CatchingHandler : public ::testing::Environment {
 public:
-    explicit CatchingHandler(const std::string& mimeType) {
+    static constexpr const char* linkScheme = "x-scheme-handler/kavo-test";
+    static constexpr const char* folders = "inode/directory";
+
+    // In the harness's private folders, at the same place in every process:
+    // a death test's child sets up the same handler again.
+    void SetUp() override {
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         const char* configHome = std::getenv("XDG_CONFIG_HOME");
-        EXPECT_TRUE(dataHome && configHome) << "run under scripts/desktop-harness";
-        if (!dataHome || !configHome) return;
-        const fs::path script = folder_.path() / "catch";
-        writeFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + received_.string() + "'\n");
-        EXPECT_EQ(chmod(script.c_str(), 0755), 0);
+        ASSERT_TRUE(dataHome && configHome) << "run under scripts/desktop-harness";
+        folder_ = fs::path(dataHome) / "kavo-catcher";
+        const fs::path script = folder_ / "catch";
+        writeFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + received().string() + "'\n");
+        ASSERT_EQ(chmod(script.c_str(), 0755), 0);
         writeFile(fs::path(dataHome) / "applications" / "kavo-catcher.desktop",
                   "[Desktop Entry]\nType=Application\nName=Catcher\nNoDisplay=true\n"
                   "Exec=" +
-                      script.string() + " %u\nMimeType=" + mimeType + ";\n");
+                      script.string() + " %u\nMimeType=" + linkScheme + ";" + folders + ";\n");
         writeFile(fs::path(configHome) / "mimeapps.list",
-                  "[Default Applications]\n" + mimeType + "=kavo-catcher.desktop\n");
+                  std::string("[Default Applications]\n") + linkScheme +
+                      "=kavo-catcher.desktop\n" + folders + "=kavo-catcher.desktop\n");
     }
 
+    // Forgets what the handler was handed before.
+    static void clear() { fs::remove(received()); }
     // What the handler was handed, once it is `expected` or after 10 s.
-    std::string handed(const std::string& expected) const {
+    static std::string handed(const std::string& expected) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (readFile(received_) != expected && std::chrono::steady_clock::now() < deadline)
+        while (readFile(received()) != expected && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return readFile(received_);
+        return readFile(received());
     }
 
 private:
-    testsupport::TempFolder folder_;
-    fs::path received_ = folder_.path() / "received";
+    static fs::path received() { return folder_ / "received"; }
+    static inline fs::path folder_;
 };
 
+[[maybe_unused]] ::testing::Environment* const catchingHandler =
+    ::testing::AddGlobalTestEnvironment(new CatchingHandler);
+
 TEST(GioDesktop, OpensLinksWithTheDefaultHandlerOfTheirScheme) {
-    CatchingHandler handler("x-scheme-handler/kavo-test");
+    CatchingHandler::clear();
     GioDesktop desktop;
     const std::string url = "kavo-test://side/om?sprog=da&x=1";
     ASSERT_TRUE(desktop.openURL(url));
-    EXPECT_EQ(handler.handed(url), url) << "the handler got the link as it was";
+    EXPECT_EQ(CatchingHandler::handed(url), url) << "the handler got the link as it was";
 
     EXPECT_FALSE(desktop.openURL("kavo-nobody-handles-this://x"));
 }
@@ -102,7 +117,7 @@ TEST(GioDesktop, OpensLinksWithTheDefaultHandlerOfTheirScheme) {
 // A folder's name may hold spaces, Danish letters and per cent signs; the
 // file manager is handed that folder exactly.
 TEST(GioDesktop, OpensAFolderWithTheFileManager) {
-    CatchingHandler handler("inode/directory");
+    CatchingHandler::clear();
     testsupport::TempFolder data;
     const fs::path folder = data.path() / "mine data æ 100%";
     fs::create_directories(folder);
@@ -110,7 +125,7 @@ TEST(GioDesktop, OpensAFolderWithTheFileManager) {
     ASSERT_TRUE(desktop.openFolder(folder.string()));
     // GIO hands a handler of local files the path itself; a handler of
     // URIs only would get the escaped file URI.
-    const std::string handed = handler.handed(folder.string());
+    const std::string handed = CatchingHandler::handed(folder.string());
     EXPECT_TRUE(handed == folder.string() ||
                 handed == "file://" + data.path().string() + "/mine%20data%20%C3%A6%20100%25")
         << handed;
