@@ -56,7 +56,7 @@ TrakkoSettingsView::TrakkoSettingsView(TrakkoController& controller, const Keybo
     controller.catalog().onRefresh = [view = QPointer(this)] {
         if (!view) return;
         if (view->model_.catalogRefreshed(view->userTyping() || !view->isVisible()))
-            view->scheduleRebuild();
+            view->scroll_->scheduleRebuild();
     };
 
     renderer_.afterAction = [this] { bringUpToDate(); };
@@ -101,12 +101,11 @@ TrakkoSettingsView::TrakkoSettingsView(TrakkoController& controller, const Keybo
     band->addWidget(header, 0, Qt::AlignHCenter);
     layoutBox->addWidget(headerBand_);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = new SettingsScroll(renderer_, [this] { return model_.page(); }, groupWidth, this);
+    scroll_->afterRebuild = [this] {
+        scroll_->verticalScrollBar()->setStyleSheet(SettingsPalette::scrollBarStyle(palette()));
+        renderer_.refreshControl(model_.headerSwitch());
+    };
     scroll_->verticalScrollBar()->installEventFilter(this);
     layoutBox->addWidget(scroll_, 1);
 
@@ -114,11 +113,11 @@ TrakkoSettingsView::TrakkoSettingsView(TrakkoController& controller, const Keybo
     // the focus leaves the field.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) {
         if (model_.refreshPending() && !userTyping() && isVisible() && model_.editingEnded())
-            scheduleRebuild();
+            scroll_->scheduleRebuild();
     });
 
     followAppearance();
-    rebuild();
+    scroll_->render();
 }
 
 TrakkoSettingsView::~TrakkoSettingsView() {
@@ -130,8 +129,7 @@ void TrakkoSettingsView::showSection(int section) {
     if (section != model_.selectedTab()) {
         if (QWidget* focused = window()->focusWidget()) focused->clearFocus();
         model_.selectTab(section);
-        scrollToTop_ = true;
-        scheduleRebuild();
+        scroll_->scheduleRebuild(true);
     }
 }
 
@@ -161,39 +159,14 @@ bool TrakkoSettingsView::eventFilter(QObject* watched, QEvent* event) {
 
 void TrakkoSettingsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (model_.shown()) scheduleRebuild();
+    if (model_.shown()) scroll_->scheduleRebuild();
 }
 
 void TrakkoSettingsView::bringUpToDate() {
     model_.setCheckingUpdates(controller_.updates().checking());
     followAppearance();
     renderer_.refreshControl(model_.headerSwitch());
-    if (rebuildPosted_) return;
-    if (!renderer_.refresh(model_.page())) scheduleRebuild();
-}
-
-void TrakkoSettingsView::scheduleRebuild() {
-    if (rebuildPosted_) return;
-    rebuildPosted_ = true;
-    // Never inside the signal of a control that is about to go.
-    QTimer::singleShot(0, this, [this] { rebuild(); });
-}
-
-void TrakkoSettingsView::rebuild() {
-    rebuildPosted_ = false;
-    const int scrolled = scrollToTop_ ? 0 : scroll_->verticalScrollBar()->value();
-    scrollToTop_ = false;
-    // takeWidget() keeps the old page alive; the renderer lets it go later.
-    scroll_->takeWidget();
-    // Made inside the view, so the controls take its palette from the start.
-    QWidget* content = renderer_.render(model_.page(), groupWidth, scroll_->viewport());
-    content->setAutoFillBackground(false);
-    scroll_->verticalScrollBar()->setStyleSheet(SettingsPalette::scrollBarStyle(palette()));
-    content->setContentsMargins(0, 0, 0, 24);
-    scroll_->setWidget(content);
-    QTimer::singleShot(0, this,
-                       [this, scrolled] { scroll_->verticalScrollBar()->setValue(scrolled); });
-    renderer_.refreshControl(model_.headerSwitch());
+    scroll_->refresh();
 }
 
 void TrakkoSettingsView::followAppearance() {
@@ -208,7 +181,7 @@ void TrakkoSettingsView::followAppearance() {
         setPalette(SettingsPalette::forAppearance(kind, QApplication::palette()));
     // Style sheets take palette colours when a control is made: the page is
     // made anew in the new colours.
-    if (!first) scheduleRebuild();
+    if (!first) scroll_->scheduleRebuild();
 }
 
 } // namespace kavo

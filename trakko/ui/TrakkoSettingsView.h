@@ -4,6 +4,7 @@
 #include "trakko/Keyboard.h"
 #include "trakko/TrakkoSettingsModel.h"
 #include "trakko/ui/SettingsRowRenderer.h"
+#include "trakko/ui/SettingsScroll.h"
 
 #include <QWidget>
 #include <string>
@@ -48,8 +49,6 @@ protected:
 
 private:
     void bringUpToDate();
-    void scheduleRebuild();
-    void rebuild();
     void followAppearance();
 
     TrakkoController& controller_;
@@ -57,11 +56,9 @@ private:
     AppLanguage language_;
     TrakkoSettingsModel model_;
     SettingsRowRenderer renderer_;
-    QScrollArea* scroll_ = nullptr;
+    SettingsScroll* scroll_ = nullptr;
     QWidget* headerBand_ = nullptr;
     QWidget* headerSwitch_ = nullptr;
-    bool rebuildPosted_ = false;
-    bool scrollToTop_ = false;
     std::string appearance_;
 };
 

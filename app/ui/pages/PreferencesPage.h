@@ -4,8 +4,7 @@
 #include "app/pages/PreferencesModel.h"
 #include "app/ui/DashboardPage.h"
 #include "trakko/ui/SettingsRowRenderer.h"
-
-class QScrollArea;
+#include "trakko/ui/SettingsScroll.h"
 
 namespace kavo {
 
@@ -21,12 +20,9 @@ public:
     void refresh() override;
 
 private:
-    void rebuild();
-
     PreferencesModel model_;
     SettingsRowRenderer renderer_;
-    QScrollArea* scroll_ = nullptr;
-    bool rebuildPosted_ = false;
+    SettingsScroll* scroll_ = nullptr;
 };
 
 } // namespace kavo
