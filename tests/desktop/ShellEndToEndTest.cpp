@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,6 +27,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 // After gtest and Qt, whose names Xlib's macros (None, Bool) would rewrite.
 #include <X11/Xatom.h>
@@ -705,6 +707,20 @@ TEST_F(ShellEndToEnd, TheSidebarReachesEveryPage) {
             << "the title " << visit.title << " is not on show";
         EXPECT_TRUE(showing(visit.mark, anyRole)) << visit.mark << " is not on show";
         screenshot("desktop-page-" + visit.title + ".png");
+    }
+    // A figure, not a limit: the program's memory once every page was made
+    // and the window closed.
+    const auto shown = dashboard();
+    ASSERT_TRUE(shown);
+    x_.requestClose(*shown);
+    ASSERT_TRUE(eventually([this] { return !dashboard().has_value(); }));
+    std::this_thread::sleep_for(2s);
+    const std::string proc = "/proc/" + std::to_string(program_->pid());
+    for (const auto& [file, key] : {std::pair{"/status", "VmRSS:"}, {"/smaps_rollup", "Pss:"}}) {
+        std::ifstream in(proc + file);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with(key))
+                std::printf("every page visited, window closed: %s\n", line.c_str());
     }
     EXPECT_FALSE(program_->process().status()) << program_->stderrText();
 }
