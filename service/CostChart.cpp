@@ -2,7 +2,8 @@
 
 #include "service/LocalCalendar.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 
 namespace kavo {
 
@@ -23,15 +24,17 @@ std::vector<CostChart::Day> CostChart::data(const std::vector<UsageEntry>& usage
         series.push_back(Day{day, 0});
     }
 
-    // Each entry is placed on its day once (not compared with every day).
-    std::map<Date, double*> byDay;
-    for (auto& point : series)
-        byDay[point.date] = &point.amount;
+    // Each entry goes to the last day that starts at or before it, when it
+    // falls before tomorrow: compared with the days' starts, never placed on
+    // the calendar one by one.
+    const auto todaySpan = calendar.dayOf(today);
+    const Date end = todaySpan ? todaySpan->end : today.adding(24 * 60 * 60);
     for (const auto& entry : usage) {
-        auto start = calendar.startOfDay(entry.date);
-        if (!start) continue;
-        auto it = byDay.find(*start);
-        if (it != byDay.end()) *it->second += entry.estimatedUSD;
+        if (!(series.front().date <= entry.date && entry.date < end)) continue;
+        const auto after = std::upper_bound(
+            series.begin(), series.end(), entry.date,
+            [](Date date, const Day& day) { return date < day.date; });
+        std::prev(after)->amount += entry.estimatedUSD;
     }
     return series;
 }

@@ -42,10 +42,8 @@ std::optional<LocalCalendar::DayKey> LocalCalendar::key(Date date) const {
     return out;
 }
 
-std::optional<Date> LocalCalendar::startOfDay(Date date) const {
-    if (!placeable(date)) return std::nullopt;
+std::optional<Date> LocalCalendar::midnightOfFields() const {
     UErrorCode status = U_ZERO_ERROR;
-    calendar_->setTime(date.unixMilliseconds(), status);
     calendar_->set(UCAL_HOUR_OF_DAY, 0);
     calendar_->set(UCAL_MINUTE, 0);
     calendar_->set(UCAL_SECOND, 0);
@@ -53,6 +51,41 @@ std::optional<Date> LocalCalendar::startOfDay(Date date) const {
     UDate start = calendar_->getTime(status);
     if (U_FAILURE(status)) return std::nullopt;
     return Date::fromUnixSeconds(start / 1000.0);
+}
+
+std::optional<Date> LocalCalendar::startOfDay(Date date) const {
+    if (!placeable(date)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(date.unixMilliseconds(), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return midnightOfFields();
+}
+
+std::optional<LocalCalendar::Span> LocalCalendar::dayOf(Date date) const {
+    const auto start = startOfDay(date);
+    if (!start) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(date.unixMilliseconds(), status);
+    calendar_->add(UCAL_DATE, 1, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    const auto end = midnightOfFields();
+    if (!end) return std::nullopt;
+    return Span{*start, *end};
+}
+
+std::optional<LocalCalendar::Span> LocalCalendar::monthOf(Date date) const {
+    if (!placeable(date)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_->setTime(date.unixMilliseconds(), status);
+    calendar_->set(UCAL_DATE, 1);
+    const auto start = midnightOfFields();
+    calendar_->setTime(date.unixMilliseconds(), status);
+    calendar_->set(UCAL_DATE, 1);
+    calendar_->add(UCAL_MONTH, 1, status);
+    if (!start || U_FAILURE(status)) return std::nullopt;
+    const auto end = midnightOfFields();
+    if (!end) return std::nullopt;
+    return Span{*start, *end};
 }
 
 std::optional<Date> LocalCalendar::addingDays(Date date, int days) const {

@@ -29,6 +29,16 @@ public:
     // midnights stay midnights across a daylight-saving change).
     std::optional<Date> addingDays(Date date, int days) const;
 
+    // The moments of one local day or month: from its first moment up to,
+    // not including, the first moment of the next.
+    struct Span {
+        Date start;
+        Date end;
+        bool contains(Date date) const { return start <= date && date < end; }
+    };
+    std::optional<Span> dayOf(Date date) const;
+    std::optional<Span> monthOf(Date date) const;
+
     bool isSameDay(Date a, Date b) const;
     bool isSameMonth(Date a, Date b) const;
 
@@ -39,6 +49,8 @@ private:
         int day = 0;
     };
     std::optional<DayKey> key(Date date) const;
+    // Local midnight at the start of the day the calendar's fields name now.
+    std::optional<Date> midnightOfFields() const;
 
     std::unique_ptr<icu::Calendar> calendar_;
 };

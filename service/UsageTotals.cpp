@@ -3,6 +3,7 @@
 #include "service/LocalCalendar.h"
 
 #include <limits>
+#include <optional>
 
 namespace kavo::UsageTotals {
 
@@ -19,25 +20,28 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 } // namespace
 
 namespace {
-// The entries whose date shares the calendar period `samePeriod` picks with
-// `now`, in ledger order.
-template <class SamePeriod>
+// The entries whose date falls in the local day or month `spanOf` gives for
+// `now`, in ledger order. The span is placed once; each entry is then only
+// compared with its ends.
 std::vector<UsageEntry> entriesIn(const std::vector<UsageEntry>& usage, Date now,
-                                  SamePeriod samePeriod) {
+                                  std::optional<LocalCalendar::Span> (LocalCalendar::*spanOf)(Date)
+                                      const) {
     LocalCalendar calendar;
     std::vector<UsageEntry> out;
+    const auto span = (calendar.*spanOf)(now);
+    if (!span) return out;
     for (const auto& entry : usage)
-        if ((calendar.*samePeriod)(entry.date, now)) out.push_back(entry);
+        if (span->contains(entry.date)) out.push_back(entry);
     return out;
 }
 } // namespace
 
 std::vector<UsageEntry> monthUsage(const std::vector<UsageEntry>& usage, Date now) {
-    return entriesIn(usage, now, &LocalCalendar::isSameMonth);
+    return entriesIn(usage, now, &LocalCalendar::monthOf);
 }
 
 std::vector<UsageEntry> todayUsage(const std::vector<UsageEntry>& usage, Date now) {
-    return entriesIn(usage, now, &LocalCalendar::isSameDay);
+    return entriesIn(usage, now, &LocalCalendar::dayOf);
 }
 
 std::int64_t knownTokens(const std::vector<UsageEntry>& entries) {

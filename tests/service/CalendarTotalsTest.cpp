@@ -179,6 +179,27 @@ TEST_F(CopenhagenTime, LocalCalendarAnswersDayAndMonthQuestions) {
     EXPECT_FALSE(calendar.startOfDay(Date{1e300}));
 }
 
+// Spans end where the next day or month begins, so a day of 23 hours and a
+// month that changes its offset keep their true lengths.
+TEST_F(CopenhagenTime, DaysAndMonthsSpanFromTheirFirstMomentToTheNext) {
+    LocalCalendar calendar;
+    const auto summerDay = calendar.dayOf(utc(2024, 3, 31, 12));
+    ASSERT_TRUE(summerDay);
+    EXPECT_EQ(summerDay->start, utc(2024, 3, 30, 23));
+    EXPECT_EQ(summerDay->end, utc(2024, 3, 31, 22)); // 23 hours
+    const auto march = calendar.monthOf(utc(2024, 3, 31, 21, 59, 59));
+    ASSERT_TRUE(march);
+    EXPECT_EQ(march->start, utc(2024, 2, 29, 23));
+    EXPECT_EQ(march->end, utc(2024, 3, 31, 22));
+    EXPECT_TRUE(march->contains(utc(2024, 3, 31, 21, 59, 59)));
+    EXPECT_FALSE(march->contains(march->end));
+    const auto december = calendar.monthOf(utc(2024, 12, 15, 12));
+    ASSERT_TRUE(december);
+    EXPECT_EQ(december->end, utc(2024, 12, 31, 23)); // into the next year
+    EXPECT_FALSE(calendar.monthOf(Date{1e300}));
+    EXPECT_FALSE(calendar.dayOf(Date{-1e300}));
+}
+
 TEST(UsageCounts, CountKnownTokensAndMissingReports) {
     auto withUsage = [](std::optional<TokenUsage> tokens) {
         UsageEntry e;
