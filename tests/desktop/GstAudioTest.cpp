@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -50,6 +51,15 @@ using testsupport::TempFolder;
 
 void figure(const std::string& what, double milliseconds) {
     std::cout << "[ figure   ] " << what << ": " << milliseconds << " ms\n";
+}
+
+// How many of this process's file descriptors are open on `file`.
+int openDescriptors(const std::filesystem::path& file) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+        if (std::filesystem::read_symlink(entry.path(), error) == file) ++count;
+    return count;
 }
 
 // A main loop the test turns by hand. post() may come from GStreamer's
@@ -424,6 +434,58 @@ TEST_F(GstAudio, ALostSoundServerIsReportedOnlyForTheRecordingStillRunning) {
             EXPECT_EQ(recorder_.stop(), 0);
         }
     }
+}
+
+// A sound server that stops answering (stopped, not gone) holds the
+// source's streaming thread. stop() still returns within its bound; the
+// pipeline and the file are let go once the server answers again.
+TEST_F(GstAudio, AServerThatStopsAnsweringHoldsStopNoLongerThanItsBound) {
+    GstAudioRecorder::warmUp();
+    const TempFolder runtime;
+    const std::string socket = (runtime.path() / "native").string();
+    Child server({"env", "-u", "DBUS_SESSION_BUS_ADDRESS",
+                  "PULSE_RUNTIME_PATH=" + runtime.path().string(), "pulseaudio",
+                  "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n",
+                  "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+                  "--load=module-null-sink sink_name=kavo_frozen"},
+                 Child::Output::discardAll);
+    ASSERT_TRUE(server.started());
+    const std::string address = "unix:" + socket;
+    ASSERT_TRUE(queue_.pumpUntil(
+        [&] { return run({"env", "PULSE_SERVER=" + address, "pactl", "info"}, true) == 0; }, 10s))
+        << "the second sound server did not start";
+    ::setenv("PULSE_SERVER", address.c_str(), 1);
+    startRecording("frozen.m4a");
+    ::unsetenv("PULSE_SERVER");
+    queue_.pumpFor(300ms);
+
+    ASSERT_EQ(kill(server.pid(), SIGSTOP), 0);
+    // Should stop() wait for the server, the server wakes after 10 s, so
+    // the test fails rather than hangs.
+    std::promise<void> stopped;
+    std::thread wake([pid = server.pid(), done = stopped.get_future()] {
+        done.wait_for(10s);
+        kill(pid, SIGCONT);
+    });
+    queue_.pumpFor(300ms);
+    const auto stopping = Clock::now();
+    recorder_.stop();
+    const double stopMs = millisecondsSince(stopping);
+    stopped.set_value();
+    wake.join();
+    figure("stop() with the server not answering", stopMs);
+    EXPECT_LT(stopMs, 2500) << "stop waits at most 2 s for the file to end";
+    EXPECT_FALSE(recorder_.isRecording());
+    EXPECT_EQ(broken_, 0);
+
+    // Once the server answers, the pipeline goes and closes the file.
+    const auto file = folder_.path() / "frozen.m4a";
+    EXPECT_TRUE(queue_.pumpUntil([&] { return openDescriptors(file) == 0; }, 10s))
+        << "the recording still holds its file";
+    // The next recording, on the harness's server, is not held up.
+    figure("the next start() to its first buffer", startRecording("after.m4a"));
+    recorder_.stop();
+    EXPECT_EQ(decode(folder_.path() / "after.m4a").error, "");
 }
 
 TEST_F(GstAudio, PlayerRefusesWhatItCannotPlay) {

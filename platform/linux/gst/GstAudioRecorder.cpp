@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <memory>
 #include <gst/audio/audio.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -261,15 +263,33 @@ double GstAudioRecorder::stop() {
     if (!recording_) return 0;
     // Disowned first: whatever the pipeline reports from now on belongs to a
     // finished recording.
-    const auto recording = std::move(recording_);
+    auto recording = std::move(recording_);
     GstElement* pipeline = recording->pipeline.get();
-    gst_element_send_event(pipeline, gst_event_new_eos());
+    // The end is asked for from a thread of its own: a sound server that
+    // stops answering holds the source's streaming thread, and the question
+    // then waits for the server, however long that takes.
+    auto asking = std::make_unique<std::thread>(
+        [pipeline] { gst_element_send_event(pipeline, gst_event_new_eos()); });
     GstBusPtr bus(gst_element_get_bus(pipeline));
     GstMessagePtr end(gst_bus_timed_pop_filtered(
         bus.get(), finishBound, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
-    if (!end || GST_MESSAGE_TYPE(end.get()) != GST_MESSAGE_EOS)
-        g_warning("kavo: the recording ended without its end reaching the file; it may not play");
-    return static_cast<double>(recording->meter->frames) / sampleRate;
+    const double seconds = static_cast<double>(recording->meter->frames) / sampleRate;
+    if (end && GST_MESSAGE_TYPE(end.get()) == GST_MESSAGE_EOS) {
+        asking->join();
+        return seconds;
+    }
+    g_warning("kavo: the recording ended without its end reaching the file; it may not play");
+    // The question may still be waiting for the server: the pipeline is let
+    // go off the main thread once it returns, and nothing of this recorder
+    // is used from then on.
+    recording->onBroken = nullptr;
+    setBusHandler(pipeline, [](GstMessage*) { return false; });
+    std::thread([asking = std::move(asking), recording = std::shared_ptr<Recording>(
+                                                  std::move(recording))]() mutable {
+        asking->join();
+        recording.reset();
+    }).detach();
+    return seconds;
 }
 
 void GstAudioRecorder::broken(std::uint64_t generation) {
