@@ -113,7 +113,10 @@ protected:
     }
 
     X11Connections connections_;
-    AtspiFocusProbe probe_{connections_};
+    // What the tests ask of a field (its identity, its caret) should not
+    // hang on how busy the machine is: a search may take up to 2 s here.
+    // The frozen application is asked with the program's own budget.
+    AtspiFocusProbe probe_{connections_, {.time = std::chrono::milliseconds(2000)}};
     std::unique_ptr<Display, DisplayCloser> user_{XOpenDisplay(nullptr)};
     Window fieldsWindow_ = 0;
 };
@@ -225,8 +228,9 @@ TEST_F(FocusProbeOnDesktop, AFrozenApplicationCostsAboutOneCallTimeOut) {
     ASSERT_TRUE(accessibleSnapshot().element);
 
     ASSERT_EQ(kill(fields->pid(), SIGSTOP), 0);
+    AtspiFocusProbe programs{connections_};
     const auto start = Clock::now();
-    const auto focus = probe_.snapshot();
+    const auto focus = programs.snapshot();
     const double milliseconds = millisecondsSince(start);
     std::printf("snapshot of a frozen application: %.2f ms\n", milliseconds);
     kill(fields->pid(), SIGCONT);
