@@ -136,6 +136,32 @@ int run(std::vector<std::string> arguments, bool quiet = false) {
                                                                : Child::Output::discard);
 }
 
+// A sound server of the test's own beside the harness's, which stays for
+// the other tests; off the session bus, where the harness's server holds
+// the name.
+class SecondServer {
+public:
+    explicit SecondServer(const std::string& sink)
+        : process_({"env", "-u", "DBUS_SESSION_BUS_ADDRESS",
+                    "PULSE_RUNTIME_PATH=" + runtime_.path().string(), "pulseaudio",
+                    "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n",
+                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket(),
+                    "--load=module-null-sink sink_name=" + sink},
+                   Child::Output::discardAll) {}
+
+    Child& process() { return process_; }
+    std::string address() const { return "unix:" + socket(); }
+    bool answers() const {
+        return run({"env", "PULSE_SERVER=" + address(), "pactl", "info"}, true) == 0;
+    }
+
+private:
+    std::string socket() const { return (runtime_.path() / "native").string(); }
+
+    const TempFolder runtime_;
+    Child process_;
+};
+
 // What the test's own decoder makes of a recording.
 struct Decoded {
     std::string error; // empty when the whole file decoded
@@ -242,6 +268,16 @@ protected:
 
     // Starts a recording of `name` and waits for its first buffer; the
     // delay from start() to it in milliseconds.
+    // A recording on `server`, once it answers.
+    void startRecordingOn(SecondServer& server, const std::string& name) {
+        ASSERT_TRUE(server.process().started());
+        ASSERT_TRUE(queue_.pumpUntil([&] { return server.answers(); }, 10s))
+            << "the second sound server did not start";
+        ::setenv("PULSE_SERVER", server.address().c_str(), 1);
+        startRecording(name);
+        ::unsetenv("PULSE_SERVER");
+    }
+
     double startRecording(const std::string& name) {
         const auto started = Clock::now();
         recorder_.start(folder_.path() / name, [this] { ++broken_; });
@@ -395,29 +431,11 @@ TEST_F(GstAudio, ALostSoundServerIsReportedOnlyForTheRecordingStillRunning) {
     GstAudioRecorder::warmUp();
     for (const bool stopFirst : {false, true}) {
         SCOPED_TRACE(stopFirst ? "stopped before the report ran" : "still recording");
-        const TempFolder runtime;
-        const std::string socket = (runtime.path() / "native").string();
-        // Off the session bus, where the harness's server holds the name.
-        Child server({"env", "-u", "DBUS_SESSION_BUS_ADDRESS",
-                      "PULSE_RUNTIME_PATH=" + runtime.path().string(), "pulseaudio",
-                      "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n",
-                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                      "--load=module-null-sink sink_name=kavo_lost"},
-                     Child::Output::discardAll);
-        ASSERT_TRUE(server.started());
-        const std::string address = "unix:" + socket;
-        ASSERT_TRUE(queue_.pumpUntil(
-            [&] {
-                return run({"env", "PULSE_SERVER=" + address, "pactl", "info"}, true) == 0;
-            },
-            10s))
-            << "the second sound server did not start";
-
+        SecondServer server("kavo_lost");
         broken_ = 0;
-        ::setenv("PULSE_SERVER", address.c_str(), 1);
-        startRecording(stopFirst ? "lost-stopped.m4a" : "lost.m4a");
-        ::unsetenv("PULSE_SERVER");
-        server.kill();
+        ASSERT_NO_FATAL_FAILURE(
+            startRecordingOn(server, stopFirst ? "lost-stopped.m4a" : "lost.m4a"));
+        server.process().kill();
         if (stopFirst) {
             // The report is queued before stop() but runs after it.
             ASSERT_TRUE(queue_.waitForPost(3s)) << "the pipeline reported nothing";
@@ -441,29 +459,15 @@ TEST_F(GstAudio, ALostSoundServerIsReportedOnlyForTheRecordingStillRunning) {
 // pipeline and the file are let go once the server answers again.
 TEST_F(GstAudio, AServerThatStopsAnsweringHoldsStopNoLongerThanItsBound) {
     GstAudioRecorder::warmUp();
-    const TempFolder runtime;
-    const std::string socket = (runtime.path() / "native").string();
-    Child server({"env", "-u", "DBUS_SESSION_BUS_ADDRESS",
-                  "PULSE_RUNTIME_PATH=" + runtime.path().string(), "pulseaudio",
-                  "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n",
-                  "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                  "--load=module-null-sink sink_name=kavo_frozen"},
-                 Child::Output::discardAll);
-    ASSERT_TRUE(server.started());
-    const std::string address = "unix:" + socket;
-    ASSERT_TRUE(queue_.pumpUntil(
-        [&] { return run({"env", "PULSE_SERVER=" + address, "pactl", "info"}, true) == 0; }, 10s))
-        << "the second sound server did not start";
-    ::setenv("PULSE_SERVER", address.c_str(), 1);
-    startRecording("frozen.m4a");
-    ::unsetenv("PULSE_SERVER");
+    SecondServer server("kavo_frozen");
+    ASSERT_NO_FATAL_FAILURE(startRecordingOn(server, "frozen.m4a"));
     queue_.pumpFor(300ms);
 
-    ASSERT_EQ(kill(server.pid(), SIGSTOP), 0);
+    ASSERT_EQ(kill(server.process().pid(), SIGSTOP), 0);
     // Should stop() wait for the server, the server wakes after 10 s, so
     // the test fails rather than hangs.
     std::promise<void> stopped;
-    std::thread wake([pid = server.pid(), done = stopped.get_future()] {
+    std::thread wake([pid = server.process().pid(), done = stopped.get_future()] {
         done.wait_for(10s);
         kill(pid, SIGCONT);
     });
