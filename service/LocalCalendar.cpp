@@ -30,18 +30,6 @@ LocalCalendar::LocalCalendar() {
 
 LocalCalendar::~LocalCalendar() = default;
 
-std::optional<LocalCalendar::DayKey> LocalCalendar::key(Date date) const {
-    if (!placeable(date)) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar_->setTime(date.unixMilliseconds(), status);
-    DayKey out;
-    out.year = calendar_->get(UCAL_EXTENDED_YEAR, status);
-    out.month = calendar_->get(UCAL_MONTH, status);
-    out.day = calendar_->get(UCAL_DATE, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return out;
-}
-
 std::optional<Date> LocalCalendar::midnightOfFields() const {
     UErrorCode status = U_ZERO_ERROR;
     calendar_->set(UCAL_HOUR_OF_DAY, 0);
@@ -96,18 +84,6 @@ std::optional<Date> LocalCalendar::addingDays(Date date, int days) const {
     UDate moved = calendar_->getTime(status);
     if (U_FAILURE(status)) return std::nullopt;
     return Date::fromUnixSeconds(moved / 1000.0);
-}
-
-bool LocalCalendar::isSameDay(Date a, Date b) const {
-    auto ka = key(a);
-    auto kb = key(b);
-    return ka && kb && ka->year == kb->year && ka->month == kb->month && ka->day == kb->day;
-}
-
-bool LocalCalendar::isSameMonth(Date a, Date b) const {
-    auto ka = key(a);
-    auto kb = key(b);
-    return ka && kb && ka->year == kb->year && ka->month == kb->month;
 }
 
 } // namespace kavo

@@ -15,7 +15,7 @@ namespace kavo {
 // The user's calendar in the user's time zone, as they are when the object
 // is made (make one per computation, so a changed zone is picked up). Dates
 // that fall outside what the calendar can place (absurd values from a
-// damaged file) belong to no day: the questions below answer none/false.
+// damaged file) belong to no day: the questions below answer none.
 class LocalCalendar {
 public:
     LocalCalendar();
@@ -39,16 +39,7 @@ public:
     std::optional<Span> dayOf(Date date) const;
     std::optional<Span> monthOf(Date date) const;
 
-    bool isSameDay(Date a, Date b) const;
-    bool isSameMonth(Date a, Date b) const;
-
 private:
-    struct DayKey {
-        int year = 0;
-        int month = 0;
-        int day = 0;
-    };
-    std::optional<DayKey> key(Date date) const;
     // Local midnight at the start of the day the calendar's fields name now.
     std::optional<Date> midnightOfFields() const;
 

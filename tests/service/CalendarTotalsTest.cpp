@@ -156,7 +156,8 @@ TEST_F(CopenhagenTime, ADayWithTwoMidnightsStartsAtTheFirst) {
     {
         LocalCalendar calendar;
         start = calendar.startOfDay(utc(2024, 11, 3, 12));
-        sameDay = calendar.isSameDay(utc(2024, 11, 3, 4, 30), utc(2024, 11, 3, 12));
+        const auto day = calendar.dayOf(utc(2024, 11, 3, 12));
+        sameDay = day && day->contains(utc(2024, 11, 3, 4, 30));
     }
     // Seen from the next day, the point for 3 November is its first moment too.
     const auto series = CostChart::data({entry(utc(2024, 11, 3, 4, 30), 1)}, utc(2024, 11, 4, 12));
@@ -172,10 +173,19 @@ TEST_F(CopenhagenTime, LocalCalendarAnswersDayAndMonthQuestions) {
     LocalCalendar calendar;
     EXPECT_EQ(calendar.startOfDay(utc(2024, 3, 31, 12)), utc(2024, 3, 30, 23));
     EXPECT_EQ(calendar.addingDays(utc(2024, 3, 30, 23), 1), utc(2024, 3, 31, 22));
-    EXPECT_TRUE(calendar.isSameDay(utc(2024, 3, 30, 23), utc(2024, 3, 31, 21, 59, 59)));
-    EXPECT_FALSE(calendar.isSameDay(utc(2024, 3, 30, 22, 59, 59), utc(2024, 3, 30, 23)));
-    EXPECT_TRUE(calendar.isSameMonth(utc(2024, 12, 31, 22, 59), utc(2024, 12, 1, 0)));
-    EXPECT_FALSE(calendar.isSameMonth(utc(2024, 12, 31, 23, 0), utc(2024, 12, 1, 0)));
+    // Whether `a` falls in the day or month of `b`.
+    auto sameDay = [&](Date a, Date b) {
+        const auto day = calendar.dayOf(b);
+        return day && day->contains(a);
+    };
+    auto sameMonth = [&](Date a, Date b) {
+        const auto month = calendar.monthOf(b);
+        return month && month->contains(a);
+    };
+    EXPECT_TRUE(sameDay(utc(2024, 3, 30, 23), utc(2024, 3, 31, 21, 59, 59)));
+    EXPECT_FALSE(sameDay(utc(2024, 3, 30, 22, 59, 59), utc(2024, 3, 30, 23)));
+    EXPECT_TRUE(sameMonth(utc(2024, 12, 31, 22, 59), utc(2024, 12, 1, 0)));
+    EXPECT_FALSE(sameMonth(utc(2024, 12, 31, 23, 0), utc(2024, 12, 1, 0)));
     EXPECT_FALSE(calendar.startOfDay(Date{1e300}));
 }
 
