@@ -49,31 +49,30 @@ std::optional<Date> LocalCalendar::startOfDay(Date date) const {
     return midnightOfFields();
 }
 
-std::optional<LocalCalendar::Span> LocalCalendar::dayOf(Date date) const {
-    const auto start = startOfDay(date);
-    if (!start) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar_->setTime(date.unixMilliseconds(), status);
-    calendar_->add(UCAL_DATE, 1, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    const auto end = midnightOfFields();
-    if (!end) return std::nullopt;
+std::optional<LocalCalendar::Span> LocalCalendar::spanOf(Date date,
+                                                         UCalendarDateFields unit) const {
+    if (!placeable(date)) return std::nullopt;
+    // The first moment of the day or month of `date`, `later` of them on.
+    auto firstMoment = [&](int later) -> std::optional<Date> {
+        UErrorCode status = U_ZERO_ERROR;
+        calendar_->setTime(date.unixMilliseconds(), status);
+        if (unit == UCAL_MONTH) calendar_->set(UCAL_DATE, 1);
+        calendar_->add(unit, later, status);
+        if (U_FAILURE(status)) return std::nullopt;
+        return midnightOfFields();
+    };
+    const auto start = firstMoment(0);
+    const auto end = firstMoment(1);
+    if (!start || !end) return std::nullopt;
     return Span{*start, *end};
 }
 
+std::optional<LocalCalendar::Span> LocalCalendar::dayOf(Date date) const {
+    return spanOf(date, UCAL_DATE);
+}
+
 std::optional<LocalCalendar::Span> LocalCalendar::monthOf(Date date) const {
-    if (!placeable(date)) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar_->setTime(date.unixMilliseconds(), status);
-    calendar_->set(UCAL_DATE, 1);
-    const auto start = midnightOfFields();
-    calendar_->setTime(date.unixMilliseconds(), status);
-    calendar_->set(UCAL_DATE, 1);
-    calendar_->add(UCAL_MONTH, 1, status);
-    if (!start || U_FAILURE(status)) return std::nullopt;
-    const auto end = midnightOfFields();
-    if (!end) return std::nullopt;
-    return Span{*start, *end};
+    return spanOf(date, UCAL_MONTH);
 }
 
 std::optional<Date> LocalCalendar::addingDays(Date date, int days) const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <unicode/ucal.h>
 #include <unicode/uversion.h>
 
 U_NAMESPACE_BEGIN
@@ -42,6 +43,8 @@ public:
 private:
     // Local midnight at the start of the day the calendar's fields name now.
     std::optional<Date> midnightOfFields() const;
+    // The span of the day (UCAL_DATE) or month (UCAL_MONTH) of `date`.
+    std::optional<Span> spanOf(Date date, UCalendarDateFields unit) const;
 
     std::unique_ptr<icu::Calendar> calendar_;
 };

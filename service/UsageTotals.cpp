@@ -20,15 +20,11 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 } // namespace
 
 namespace {
-// The entries whose date falls in the local day or month `spanOf` gives for
-// `now`, in ledger order. The span is placed once; each entry is then only
-// compared with its ends.
-std::vector<UsageEntry> entriesIn(const std::vector<UsageEntry>& usage, Date now,
-                                  std::optional<LocalCalendar::Span> (LocalCalendar::*spanOf)(Date)
-                                      const) {
-    LocalCalendar calendar;
+// The entries whose date falls in `span`, in ledger order: the period is
+// placed on the calendar once, and each entry only compared with its ends.
+std::vector<UsageEntry> entriesIn(const std::vector<UsageEntry>& usage,
+                                  const std::optional<LocalCalendar::Span>& span) {
     std::vector<UsageEntry> out;
-    const auto span = (calendar.*spanOf)(now);
     if (!span) return out;
     for (const auto& entry : usage)
         if (span->contains(entry.date)) out.push_back(entry);
@@ -37,11 +33,11 @@ std::vector<UsageEntry> entriesIn(const std::vector<UsageEntry>& usage, Date now
 } // namespace
 
 std::vector<UsageEntry> monthUsage(const std::vector<UsageEntry>& usage, Date now) {
-    return entriesIn(usage, now, &LocalCalendar::monthOf);
+    return entriesIn(usage, LocalCalendar().monthOf(now));
 }
 
 std::vector<UsageEntry> todayUsage(const std::vector<UsageEntry>& usage, Date now) {
-    return entriesIn(usage, now, &LocalCalendar::dayOf);
+    return entriesIn(usage, LocalCalendar().dayOf(now));
 }
 
 std::int64_t knownTokens(const std::vector<UsageEntry>& entries) {

@@ -82,8 +82,8 @@ public:
                   "Exec=" +
                       script.string() + " %u\nMimeType=" + linkScheme + ";" + folders + ";\n");
         writeFile(fs::path(configHome) / "mimeapps.list",
-                  std::string("[Default Applications]\n") + linkScheme +
-                      "=kavo-catcher.desktop\n" + folders + "=kavo-catcher.desktop\n");
+                  std::string("[Default Applications]\n") + linkScheme + "=kavo-catcher.desktop\n" +
+                      folders + "=kavo-catcher.desktop\n");
     }
 
     // Forgets what the handler was handed before.

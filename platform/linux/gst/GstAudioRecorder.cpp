@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
-#include <memory>
 #include <gst/audio/audio.h>
 #include <optional>
 #include <stdexcept>
@@ -268,14 +267,13 @@ double GstAudioRecorder::stop() {
     // The end is asked for from a thread of its own: a sound server that
     // stops answering holds the source's streaming thread, and the question
     // then waits for the server, however long that takes.
-    auto asking = std::make_unique<std::thread>(
-        [pipeline] { gst_element_send_event(pipeline, gst_event_new_eos()); });
+    std::thread asking([pipeline] { gst_element_send_event(pipeline, gst_event_new_eos()); });
     GstBusPtr bus(gst_element_get_bus(pipeline));
     GstMessagePtr end(gst_bus_timed_pop_filtered(
         bus.get(), finishBound, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
     const double seconds = static_cast<double>(recording->meter->frames) / sampleRate;
     if (end && GST_MESSAGE_TYPE(end.get()) == GST_MESSAGE_EOS) {
-        asking->join();
+        asking.join();
         return seconds;
     }
     g_warning("kavo: the recording ended without its end reaching the file; it may not play");
@@ -284,9 +282,8 @@ double GstAudioRecorder::stop() {
     // is used from then on.
     recording->onBroken = nullptr;
     setBusHandler(pipeline, [](GstMessage*) { return false; });
-    std::thread([asking = std::move(asking), recording = std::shared_ptr<Recording>(
-                                                  std::move(recording))]() mutable {
-        asking->join();
+    std::thread([asking = std::move(asking), recording = std::move(recording)]() mutable {
+        asking.join();
         recording.reset();
     }).detach();
     return seconds;
