@@ -9,11 +9,10 @@
 namespace kavo {
 
 SettingsScroll::SettingsScroll(SettingsRowRenderer& renderer, std::function<SettingsPage()> page,
-                               int groupWidth, QWidget* parent)
+                               QWidget* parent)
     : QScrollArea(parent)
     , renderer_(renderer)
-    , page_(std::move(page))
-    , groupWidth_(groupWidth) {
+    , page_(std::move(page)) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -40,7 +39,7 @@ void SettingsScroll::render() {
     // takeWidget() keeps the old page alive; the renderer lets it go later.
     takeWidget();
     // Made inside the view, so the controls take its palette from the start.
-    QWidget* content = renderer_.render(page_(), groupWidth_, viewport());
+    QWidget* content = renderer_.render(page_(), groupWidth, viewport());
     content->setAutoFillBackground(false);
     content->setContentsMargins(0, 0, 0, 24);
     setWidget(content);

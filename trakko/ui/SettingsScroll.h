@@ -16,8 +16,11 @@ class SettingsRowRenderer;
 // Main thread only.
 class SettingsScroll final : public QScrollArea {
 public:
+    // The settings groups' width, points.
+    static constexpr int groupWidth = 560;
+
     SettingsScroll(SettingsRowRenderer& renderer, std::function<SettingsPage()> page,
-                   int groupWidth, QWidget* parent);
+                   QWidget* parent);
 
     // Controls follow the page in place, or the page is drawn anew later.
     void refresh();
@@ -35,7 +38,6 @@ public:
 private:
     SettingsRowRenderer& renderer_;
     std::function<SettingsPage()> page_;
-    int groupWidth_;
     bool rebuildPosted_ = false;
     bool toTop_ = false;
 };

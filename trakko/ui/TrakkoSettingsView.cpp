@@ -24,12 +24,6 @@
 
 namespace kavo {
 
-namespace {
-
-constexpr int groupWidth = 560;
-
-} // namespace
-
 TrakkoSettingsView::TrakkoSettingsView(TrakkoController& controller, const KeyboardLayout& layout,
                                        AppLanguage language, QWidget* parent)
     : QWidget(parent)
@@ -86,7 +80,7 @@ TrakkoSettingsView::TrakkoSettingsView(TrakkoController& controller, const Keybo
     auto* band = new QHBoxLayout(headerBand_);
     band->setContentsMargins(0, 0, 0, 0);
     auto* header = new QWidget(headerBand_);
-    header->setFixedWidth(groupWidth);
+    header->setFixedWidth(SettingsScroll::groupWidth);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(4, 0, 4, 0);
     auto* title = new QLabel(qtText(model_.headerTitle()), header);
@@ -101,7 +95,7 @@ TrakkoSettingsView::TrakkoSettingsView(TrakkoController& controller, const Keybo
     band->addWidget(header, 0, Qt::AlignHCenter);
     layoutBox->addWidget(headerBand_);
 
-    scroll_ = new SettingsScroll(renderer_, [this] { return model_.page(); }, groupWidth, this);
+    scroll_ = new SettingsScroll(renderer_, [this] { return model_.page(); }, this);
     scroll_->afterRebuild = [this] {
         scroll_->verticalScrollBar()->setStyleSheet(SettingsPalette::scrollBarStyle(palette()));
         renderer_.refreshControl(model_.headerSwitch());

@@ -6,12 +6,6 @@
 
 namespace kavo {
 
-namespace {
-
-constexpr int groupWidth = 560;
-
-} // namespace
-
 PreferencesPage::PreferencesPage(const PageContext& context, QWidget* parent)
     : DashboardPage(parent)
     , model_(context.session, context.desktop, context.info) {
@@ -21,7 +15,7 @@ PreferencesPage::PreferencesPage(const PageContext& context, QWidget* parent)
     });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 0);
-    scroll_ = new SettingsScroll(renderer_, [this] { return model_.page(); }, groupWidth, this);
+    scroll_ = new SettingsScroll(renderer_, [this] { return model_.page(); }, this);
     column->addWidget(scroll_);
     scroll_->render();
 }
